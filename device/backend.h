@@ -1,0 +1,58 @@
+// What shows the emulated screen and brings live input and sound. Exactly one backend runs,
+// chosen once by createBackend() from QV3_DISPLAY ("sdl", the default, or "headless");
+// nothing above device/ knows which.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace device {
+
+class Screen;
+
+// Live input a backend gathers between polls.
+struct LiveInput {
+  std::string keys;                 // pending keys, concatenated as readKey returns them
+  int pointerX = 0, pointerY = 0;   // pointer in screen pixels of the current mode
+  bool left = false, right = false;
+  bool quit = false;                // the window was closed
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual const char* name() const = 0;
+  // True when a person can type: a finished key script then hands over to live input.
+  virtual bool hasLiveInput() const = 0;
+  // Called at every key read and mouse poll: shows the screen (at most once per display
+  // refresh, and only when it changed) and gathers input into `input`.
+  virtual void poll(const Screen& screen, LiveInput& input) = 0;
+  // Time: real seconds on a display, virtual seconds headless.
+  virtual double now() = 0;
+  virtual void sleep(double seconds, const Screen& screen, LiveInput& input) = 0;
+  // A square wave (hertz 0: silence) of the given length, queued after what plays now.
+  virtual void queueTone(double hertz, double seconds) = 0;
+  // Seconds of sound still queued.
+  virtual double queuedSoundSeconds() = 0;
+  // A child program takes the screen: hide the window until it ends.
+  virtual void suspendForChild() = 0;
+  virtual void resumeAfterChild() = 0;
+  // Moves the live pointer (mouse driver limits, resets).
+  virtual void warpPointer(int x, int y) = 0;
+};
+
+std::unique_ptr<Backend> createHeadlessBackend();
+// Throws DisplayUnavailable when no window can be opened.
+std::unique_ptr<Backend> createSdlBackend();
+
+class DisplayUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The one place that picks the backend: QV3_DISPLAY=headless or sdl (default sdl).
+std::unique_ptr<Backend> createBackend();
+
+}  // namespace device

@@ -1,0 +1,37 @@
+// The command interpreter: run a command line and wait, or start a program in place of this
+// one. The first word of the line is the program, looked for case-insensitively in the
+// current folder, then in the folder of the running program, then on PATH; the rest of the
+// line reaches it verbatim (double blanks kept) as its one argument. No shell is involved,
+// so no text a user typed can start another command.
+//
+// The child inherits the environment: QV3_DISPLAY, the key script (it continues the same
+// script where this program stopped, and this program goes on after the child's last item)
+// and QV3_SCREEN, the file that holds this program's screen as the child starts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace device {
+
+class Device;
+
+// Runs the line and waits for its end. Returns the exit status, or -1 when the program
+// cannot be found or started (reported on standard error).
+int runCommand(Device& device, std::string_view commandLine);
+
+// Replaces this program by the one the line names; returns only when it cannot be started
+// (reported on standard error).
+void startInPlace(Device& device, std::string_view commandLine);
+
+// The full path of a program as runCommand would find it, or "" when there is none.
+std::string findProgram(std::string_view name);
+
+// A program's own command line: its one argument, or several arguments joined by blanks.
+std::string programCommandLine(int argc, char** argv);
+
+// The PC's screen-print service: renders the screen at the default print size and sends it
+// to the print queue when one exists, else to a numbered picture file in the current folder.
+void printScreen(Device& device);
+
+}  // namespace device

@@ -1,0 +1,96 @@
+// The console service: text, graphics, keyboard and sound, as both programs use them.
+//
+// Text rows and columns count from 1, pixels from 0. Every operation works on the Device's
+// emulated Screen; nothing here knows which backend shows it. Key reads never wait, except
+// readTypedLine, which polls until Enter arrives.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace device {
+
+class Device;
+class Screen;
+
+// A turtle string compiled once, for strings drawn many times (the point markers).
+struct TurtleCommand {
+  enum class Kind : std::uint8_t { Move, Colour };
+  Kind kind = Kind::Move;
+  bool draw = true;      // false after the "B" prefix
+  int dx = 0, dy = 0;    // Move: offset in pixels
+  int colour = 0;        // Colour: the new pen colour
+};
+using TurtleProgram = std::vector<TurtleCommand>;
+
+// "C" n pen colour; "B" prefix moves without drawing; "U" "D" "L" "R" up, down, left, right;
+// "E" "F" "G" "H" up-right, down-right, down-left, up-left; each followed by a length in pixels
+// (1 when none is given); blanks and letter case are ignored; anything else is skipped.
+TurtleProgram compileTurtle(std::string_view text);
+
+class Console {
+ public:
+  explicit Console(Device& device);
+
+  // --- modes and text ----------------------------------------------------------------------
+  void setTextMode();                 // 80 x 25, colours 7 on 0, cursor hidden at (1, 1)
+  bool setGraphicsMode(int mode);     // 2, 3, 9 or 12; false (nothing changed) for others
+  int screenMode() const;             // 0 in text mode
+  void clearScreen();                 // text: all; graphics: the viewport (and its text cells)
+
+  void placeCursor(int row, int column);
+  void placeCursor(int row, int column, bool visible);
+  int cursorRow() const;
+  int cursorColumn() const;
+  void setTextColour(int foreground);
+  void setTextColour(int foreground, int background);  // mode 9: background recolours attribute 0
+  int textForeground() const { return foreground_; }
+  int textBackground() const { return background_; }
+
+  // Writes code page 437 text at the cursor, which moves on; text past column 80 continues
+  // on the next row, and a row past the last one scrolls the screen up.
+  void writeText(std::string_view text, bool lineBreak = false);
+  // "#" runs (with an optional ".") replaced by the number, rounded: "(Move=###.##°)".
+  void writeFormatted(std::string_view templ, double number);
+  int readScreenChar(int row, int column) const;
+
+  // --- keyboard --------------------------------------------------------------------------
+  // Without waiting: "", one character, or character 0 plus a scan code (see keys.h).
+  std::string readKey();
+  // Waits for a line ended by Enter, echoing it at the cursor; Backspace removes a character.
+  std::string readTypedLine();
+
+  // --- graphics (relative to the viewport, clipped to it) --------------------------------
+  void setViewport(int x1, int y1, int x2, int y2);
+  void resetViewport();
+  void drawLine(int x1, int y1, int x2, int y2, int colour);
+  void drawBox(int x1, int y1, int x2, int y2, int colour);
+  void fillBox(int x1, int y1, int x2, int y2, int colour);
+  void setPixel(int x, int y, int colour);           // also moves the pen there
+  void drawCircle(int x, int y, int radius, int colour);
+  void drawTurtle(std::string_view text);            // from the pen, in the pen colour
+  void drawTurtle(const TurtleProgram& program);
+  // Floating coordinates are rounded to the nearest pixel, halves to even.
+  void drawLine(double x1, double y1, double x2, double y2, int colour);
+  void setPalette(int attribute, std::int64_t value);
+
+  // --- sound ------------------------------------------------------------------------------
+  void beep();
+  void playMusic(std::string_view text);
+  void playTone(double hertz, double ticks);         // 30000 Hz is a silent pause
+
+ private:
+  friend class ConsoleTestAccess;
+  Device& device_;
+  int foreground_ = 7;
+  int background_ = 0;
+  int viewX1_ = 0, viewY1_ = 0, viewX2_ = -1, viewY2_ = -1;  // -1: the whole screen
+  bool viewportSet_ = false;
+  int penX_ = 0, penY_ = 0;      // relative to the viewport
+  int penColour_ = 15;
+  // ... further drawing state as the implementation needs
+};
+
+}  // namespace device

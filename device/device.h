@@ -1,0 +1,90 @@
+// The device services of one program run: the emulated screen, the console, the mouse
+// driver, the clock and the sources of input (key script first, then the backend's live
+// input). main() makes one with fromEnvironment(); a test makes a fresh headless one with a
+// script of its own, so nothing leaks between tests.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/backend.h"
+#include "device/console.h"
+#include "device/key_script.h"
+#include "device/mouse.h"
+#include "device/screen.h"
+#include "device/sound.h"
+
+namespace device {
+
+class Device {
+ public:
+  // QV3_DISPLAY picks the backend, QV3_KEYS names the key script, QV3_NOMOUSE=1 removes the
+  // mouse driver. Throws DisplayUnavailable, ScriptError or FontMissing, each with a one-line
+  // message for main() to print.
+  static std::unique_ptr<Device> fromEnvironment();
+  // A headless device that runs `script` (key-script syntax); what tests use.
+  static std::unique_ptr<Device> headless(std::string_view script, bool mousePresent = true);
+
+  Device(std::unique_ptr<Backend> backend, std::vector<ScriptItem> script, bool mousePresent);
+  ~Device();
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  Console& console() { return console_; }
+  Mouse& mouse() { return mouse_; }
+  Backend& backend() { return *backend_; }
+  bool mousePresent() const { return mousePresent_; }
+
+  // --- input, for Console and Mouse -------------------------------------------------------
+  // The next key, or "" when none is waiting. When a headless script is used up this throws
+  // ProgramExit{kScriptEndedStatus} after "key script ended" on standard error.
+  std::string takeKey();
+  // The pointer in driver units (x 0-639, y in the mode's driver range) and its buttons.
+  struct Pointer {
+    int x = 0, y = 0;
+    bool left = false, right = false;
+  };
+  Pointer takePointer();
+  // Moves the pointer, in driver units (mouse limits and resets).
+  void movePointer(int x, int y);
+
+  // --- time and sound ------------------------------------------------------------------
+  double now();                       // seconds: real with a display, virtual headless
+  void sleep(double seconds);         // keeps the window alive meanwhile
+  void play(const std::vector<Tone>& tones, bool wait);
+  MusicState& music() { return music_; }
+
+  // --- the key script across programs -------------------------------------------------
+  // Where the script stands, for a child to continue it; and taking back where it ended.
+  std::size_t scriptPosition() const { return scriptPos_; }
+  int scriptIdleLeft() const { return idleLeft_; }
+  void setScriptPosition(std::size_t position, int idleLeft);
+  const std::vector<ScriptItem>& script() const { return script_; }
+  // The file through which a child reports where it left the script (QV3_KEYS_STATE).
+  std::string scriptStatePath;
+
+ private:
+  void runScreenItems();              // snaps and text dumps that are next
+  void scriptUsedUp();
+
+  std::unique_ptr<Backend> backend_;
+  Screen screen_;
+  Console console_;
+  Mouse mouse_;
+  bool mousePresent_ = true;
+  MusicState music_;
+  LiveInput live_;
+  std::vector<ScriptItem> script_;
+  std::size_t scriptPos_ = 0;
+  int idleLeft_ = 0;
+  int clickPhase_ = 0;                // 0: not started, 1: pressed at the last poll
+  long keyReadsDuringClick_ = 0;      // key reads that met a click no poll took
+  int pointerX_ = 0, pointerY_ = 0;   // driver units
+};
+
+}  // namespace device

@@ -1,0 +1,72 @@
+// Files as the programs name them: DOS names on this host.
+//
+// "\" and "/" both separate folders. A name is resolved case-insensitively, folder by folder,
+// to what exists (QVSWAP.ACE, qvswap.ace and qvswap.ACE are one file); parts that match
+// nothing are kept as written, so new files are created with the name as given. Only the
+// last part of a name (after its last separator) decides whether it has an extension.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace device::files {
+
+// The host path for a DOS name.
+std::string hostPath(std::string_view name);
+bool fileExists(std::string_view name);      // an existing regular file
+bool folderExists(std::string_view name);
+
+// True when the name carries a folder: it holds ":", "\" or "/".
+bool hasFolder(std::string_view name);
+// True when the last part of the name holds a ".".
+bool hasExtension(std::string_view name);
+// The name without the extension of its last part ("C:\DATA\TREES.DBF" -> "C:\DATA\TREES").
+std::string withoutExtension(std::string_view name);
+
+// The bare names (no folder) in `folder` (a DOS folder prefix, empty for the current one)
+// that match `mask` ("*.DBF", "*.GRF", "QVSWAP.ACE"), case-insensitively, in directory order.
+std::vector<std::string> listMatching(std::string_view folder, std::string_view mask);
+
+// A file read in blocks of 32 bytes, numbered from 1: block b holds the bytes at offsets
+// 32 * (b - 1) to 32 * b - 1. Buffered: sequential reads touch the disk in large pieces.
+class BlockFile {
+ public:
+  static constexpr int kBlockSize = 32;
+  using Block = std::array<std::uint8_t, kBlockSize>;
+
+  BlockFile() = default;
+  BlockFile(const BlockFile&) = delete;
+  BlockFile& operator=(const BlockFile&) = delete;
+  ~BlockFile();
+
+  bool open(std::string_view name);
+  void close();
+  bool isOpen() const { return file_ != nullptr; }
+  std::uint64_t sizeBytes() const { return size_; }
+  // Reads block b into `out`; bytes past the end of the file read as 0. False when the block
+  // starts at or past the end of the file.
+  bool readBlock(std::uint64_t block, Block& out);
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::uint64_t size_ = 0;
+  std::vector<std::uint8_t> buffer_;
+  std::uint64_t bufferStart_ = 0;   // file offset of buffer_[0]
+};
+
+// The lines of a text file, with CR LF or LF line ends (a last line without one counts).
+bool readTextLines(std::string_view name, std::vector<std::string>& lines);
+// The whole file as bytes.
+bool readWholeFile(std::string_view name, std::string& bytes);
+
+// Writes the text to a temporary name in the same folder and renames it into place, so the
+// old file stays whole when writing fails. False with the reason in `error`.
+bool writeFileAtomically(std::string_view name, std::string_view bytes, std::string* error = nullptr);
+// Joins lines with CR LF after each.
+std::string joinCrLf(const std::vector<std::string>& lines);
+
+}  // namespace device::files

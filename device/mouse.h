@@ -1,0 +1,43 @@
+// The mouse driver as the programs use it (the services of interrupt 33h), over the
+// backend's pointer. Positions are driver units: 8 per text cell horizontally, 8 per text
+// row vertically in text mode and 8 pixels in graphics modes, reported counted from 1.
+// With QV3_NOMOUSE=1 there is no driver: every call does nothing, polls report (1, 1) and no
+// button, so no click is ever seen.
+#pragma once
+
+namespace device {
+
+class Device;
+
+struct MouseState {
+  int row = 1;      // y / 8 + 1, rounded to the nearest integer (halves to even)
+  int column = 1;   // x / 8 + 1, likewise
+  int left = 0;     // -1 while down, else 0
+  int right = 0;
+};
+
+class Mouse {
+ public:
+  explicit Mouse(Device& device);
+
+  bool present() const;
+  void mouseCall(int& service, int& p1, int& p2, int& p3);
+  void mouseReset();
+  void mouseShow();
+  void mouseHide();
+  MouseState mousePoll();
+  // Rows and columns in text cells; the pointer is then kept in that range (and on the screen).
+  void mouseLimit(int row1, int column1, int row2, int column2);
+
+  // The click rule of every dialog: poll once; if the left button is down keep polling until
+  // it is released. True when the first poll saw it down; `at` is the last poll (the release).
+  bool detectClick(MouseState& at);
+
+  bool visible() const { return visible_; }
+
+ private:
+  Device& device_;
+  bool visible_ = false;
+};
+
+}  // namespace device

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The project's commands:
+#   ./gyro.sh demo    build, then start QV3GYRO on the demo table (an SDL window)
+#   ./gyro.sh test    build, then run every test
+#   ./gyro.sh bench   build (optimised), then run the benchmarks
+#   ./gyro.sh build   build only
+# Missing Debian packages are installed first (as root, or through sudo).
+# GYRO_BUILD_DIR picks the build folder (default build/); GYRO_SANITIZE=1 builds with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cd "$here"
+
+packages=(build-essential cmake libsdl2-dev libpng-dev seabios googletest libgtest-dev
+          libbenchmark-dev xvfb xauth)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing Debian packages: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+build() {
+  install_missing
+  local dir=${GYRO_BUILD_DIR:-build}
+  local type=${GYRO_BUILD_TYPE:-RelWithDebInfo}
+  local extra=()
+  if [ "${GYRO_SANITIZE:-0}" = 1 ]; then
+    dir=${GYRO_BUILD_DIR:-build-sanitize}
+    type=Debug
+    extra+=(-DGYRO_SANITIZE=ON -DGYRO_BUILD_BENCH=OFF)
+  fi
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "${extra[@]}" >/dev/null
+  cmake --build "$dir" -j"$(nproc)"
+  BUILD_DIR=$dir
+}
+
+case "${1:-}" in
+  build) build ;;
+  test)
+    build
+    ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --schedule-random
+    ;;
+  demo)
+    build
+    cd "$BUILD_DIR/demo"
+    exec ../bin/QV3GYRO
+    ;;
+  bench)
+    GYRO_BUILD_TYPE=Release GYRO_BUILD_DIR=${GYRO_BUILD_DIR:-build-release} build
+    for b in "$BUILD_DIR"/bin/*_bench; do
+      echo "== $(basename "$b")"
+      "$b"
+    done
+    ;;
+  *)
+    sed -n '2,9p' "$0"
+    exit 2
+    ;;
+esac

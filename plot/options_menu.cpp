@@ -1,0 +1,7 @@
+#include "plot/options_menu.h"
+
+namespace plot {
+
+void runOptionsMenu(PlotContext&) {}
+
+}  // namespace plot

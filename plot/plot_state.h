@@ -1,0 +1,114 @@
+// PlotState: the whole state of one run of the plot program, and PlotContext, which holds it
+// with the toolkit's shared fields and the device. main() owns one PlotContext; a test makes
+// a fresh one. The configuration read from "QV3.ini" (data folder, screen mode, colours,
+// printer) and the database description live in the toolkit's fields (ToolkitState).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "device/console.h"
+#include "device/device.h"
+#include "toolkit/toolkit_state.h"
+
+namespace plot {
+
+// One data point: x and y scaled in place to model coordinates, z in double precision.
+struct PlotPoint {
+  float x = 0;
+  float y = 0;
+  double z = 0;
+  float group = 0;
+  std::int32_t recordNumber = 0;   // read and not used
+};
+
+// The view: angles in radians, never reduced to one turn.
+struct PlotView {
+  float pitch = 0;
+  float roll = 0;
+  float yaw = 0;
+  float stepBase = 0;              // one degree, bit pattern 3C8EFA37
+  float angleStep = 0;
+  float plotSize = 180;
+  float aspectFactor = 0;          // per screen mode
+  float centreX = 250;
+  float centreY = 220;
+  std::array<float, 3> viewOffset{1, 1, 1};
+};
+
+// Auto-rotation: at most one flag on; the view turns by angleStep per redraw.
+struct AutoRotation {
+  int pitchUp = 0, pitchDown = 0, rollDown = 0, rollUp = 0, yawUp = 0, yawDown = 0;
+  bool any() const { return (pitchUp | pitchDown | rollDown | rollUp | yawUp | yawDown) != 0; }
+  void clear() { *this = AutoRotation{}; }
+};
+
+struct PlotState {
+  // --- data, from the swap file -----------------------------------------------------------
+  std::string xName, yName, zName;
+  std::string groupName;                        // "~~NONE" for no grouping
+  int groupCount = 1;
+  std::vector<std::string> groupLabels{""};     // from index 1, room for 20
+  std::string databaseName;
+  std::int32_t recordCount = 0;                 // stated in the swap file
+  std::int32_t pointCount = 0;                  // points 1 .. pointCount were read
+  std::vector<PlotPoint> points;                // index 0 unused
+  std::string plotTitle;
+
+  // --- command line -----------------------------------------------------------------------
+  int grfLoaded = 0;
+  int printOnStart = 0;
+  std::string displayDigits;
+
+  // --- view -------------------------------------------------------------------------------
+  PlotView view;
+  float savedPitch = 0, savedRoll = 0, savedYaw = 0, savedAngleStep = 0;  // from a plot file
+
+  // --- display options (0/1) --------------------------------------------------------------
+  int showRaysFromOrigin = 0;
+  int showAxes = 1;
+  int showBox = 0;
+  int pointsAsDots = 0;
+  int pointsAsCircles = 1;
+  int pointsAsPatterns = 0;
+  int showRaysWithinBox = 0;
+  int autoRotationCode = 0;
+
+  // --- loop -------------------------------------------------------------------------------
+  AutoRotation autoRotation;
+  int redrawNeeded = 0;
+  int exitRequested = 0;
+  int firstPass = 0;
+
+  // --- drawing ----------------------------------------------------------------------------
+  std::array<float, 2> rayOrigin{0, 0};
+
+  // --- bars and readouts (the button fields themselves are the toolkit's) ------------------
+  int barMode = 1;                              // 1 main bar, 2 colour bar
+  int pcxAvailable = 0;
+  int barRowLimit = 4;
+
+  // --- colours ----------------------------------------------------------------------------
+  int vgaAxesColour = 11;
+  int vgaScreenColour = 10;
+  int vgaGraphColour = 16;
+  int egaGraphColour = 0;
+  int egaScreenColour = 0;
+  int egaAxesColour = 0;
+  int colourSelector = 6;
+  bool savedColoursLoaded = false;              // a plot file supplied line 20's colours
+  std::array<int, 6> savedColours{};            // in line 20's order
+};
+
+struct PlotContext {
+  explicit PlotContext(device::Device& device) : dev(device), tk(device, toolkit::Program::Plot) {}
+  device::Device& dev;
+  toolkit::ToolkitState tk;
+  PlotState st;
+
+  device::Console& console() { return dev.console(); }
+};
+
+}  // namespace plot

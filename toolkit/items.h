@@ -1,0 +1,32 @@
+// The free-format item reader of the suite's text files ("QV3.ini", the swap file, plot
+// files): an item ends at a comma or at the end of a line, leading blanks are skipped, a text
+// item may be enclosed in double quotes, and a number is read as far as it forms one.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace toolkit {
+
+class ItemReader {
+ public:
+  explicit ItemReader(std::string text);  // the whole file; CR LF or LF line ends
+
+  bool atEnd() const;                     // nothing but blanks and line ends left
+  // A text item (quotes removed); nullopt at the end of the text.
+  std::optional<std::string> readText();
+  // A number item: as far as the text forms a number, the rest of the item skipped; nullopt
+  // at the end of the text or when the item holds no number (a malformed item).
+  std::optional<double> readNumber();
+  // The rest of the current line, whole (the reader then stands at the next line).
+  std::optional<std::string> readLine();
+  std::size_t lineNumber() const;         // 1-based line of the next item
+
+ private:
+  std::string text_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace toolkit

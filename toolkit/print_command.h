@@ -1,0 +1,15 @@
+// The print utility's command line, built from the printer settings and the capture or print
+// request, and run (or, for printer kind 0, the screen-print service).
+#pragma once
+
+#include <string>
+
+#include "toolkit/toolkit_state.h"
+
+namespace toolkit {
+
+// "VXPRT /SAVE (PLOT1.PCX) /MV", "VXPRT /PAGE  /R300 /MV /PL/L1", ...; may update printerPort.
+std::string printCommandLine(ToolkitState& tk);
+void runPrintUtility(ToolkitState& tk);
+
+}  // namespace toolkit

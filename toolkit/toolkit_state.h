@@ -1,0 +1,146 @@
+// The toolkit's shared fields: one record per program run, reached through the ToolkitState
+// that every toolkit routine takes. Routines read their inputs from here and leave their
+// outcomes here (exit codes such as dialogExit, flags such as databaseOpen); each field says
+// who sets it and who reads it. Lists that count from 1 keep an unused entry 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "device/device.h"
+#include "device/files.h"
+
+namespace toolkit {
+
+// Which program the toolkit is built into: it words the error report and the help call.
+enum class Program { Plot, Front };
+
+struct ColourPair {
+  double foreground = 7;  // held as read from "QV3.ini"; rounded (halves to even) when applied
+  double background = 0;
+};
+
+struct ColourScheme {
+  ColourPair screen{7, 0};     // plain text and cleared screens
+  ColourPair window{0, 7};     // frames, dialogs, list entries, status lines
+  ColourPair hotKey{7, 0};     // "F1" of the status line, marked list entries
+  ColourPair highlight{7, 0};  // the list menu's highlight bar
+};
+
+// The window being drawn. The frame covers rows top .. top + innerHeight + 1 and columns
+// left .. left + innerWidth + 1; the shadow adds one column right and one row below.
+struct WindowRect {
+  int top = 0;
+  int left = 0;
+  int innerWidth = 0;
+  int innerHeight = 0;
+};
+
+struct ToolkitState {
+  ToolkitState(device::Device& device, Program which) : dev(&device), program(which) {}
+
+  device::Device* dev;   // the console, mouse, files and commands of this run
+  Program program;
+
+  // --- configuration ("QV3.ini", read by each program's start-up) -----------------------
+  std::string dataFolder;           // line 1: folder put directly in front of file names
+  double configuredScreenMode = 2;  // line 2: 2 CGA, 3 Hercules, 9 EGA, 12 VGA (1: none)
+  ColourScheme colours;             // lines 3-10
+  std::string printerSetting;       // line 13, such as "LPT1:"
+  double printerKind = 0;           // line 14: number after its first ":"
+  double printerPort = 1;           // line 14: number after its first ","
+
+  // --- frames (frames.h) ------------------------------------------------------------------
+  WindowRect window;
+  std::string windowTitle;    // set by callers; consumed (emptied) by drawListFrame
+  std::string windowFooter;   // likewise
+
+  // --- buttons and list entries (choice bar, plot bars, list menu) ------------------------
+  std::vector<std::string> buttonLabels{""};  // from index 1
+  int buttonCount = 0;
+  int selectedButton = 1;           // in: default / highlight row; out: the choice
+  int textOverlay = 1;              // 1 while the prompt or bar is shown; Space toggles
+  std::vector<int> buttonStartColumns{0};  // from index 1; filled while a bar is drawn
+  int barEndColumn = 1;             // column just after the last button drawn
+
+  // --- dialogs (message_box.h, input_box.h, line_editor.h, list_menu.h) -------------------
+  int dialogExit = 0;               // how the last dialog ended; each dialog sets it on entry
+  std::string messageLine1;         // cleared by showMessage and askInput on return
+  std::string messageLine2;
+  std::string messageLine3;         // the yes/no dialog's buttons; it clears it
+  bool noWait = false;              // drawMessage sets it for its call
+  int yesAnswer = 0;                // askYesNo: 1 yes, 0 no
+  std::string pendingKey;           // the last key read
+
+  // line editor
+  std::string editText;
+  int fieldWidth = 1;
+  bool endedByEnter = false, endedByDown = false, endedByUp = false, endedByPgDn = false,
+       endedByPgUp = false, endedByF1 = false, endedByF7 = false;
+  int fieldRow = 1;                 // working values of the edit in progress
+  int fieldStart = 1;
+
+  // input box
+  int inputWidth = 0;               // callers set it every time; 0 derives it from the prompts
+  std::string inputPreset;
+  int inputPresetSet = 0;           // reset to 0 when the box returns
+  std::string inputResult;
+
+  // list menu
+  int menuItemCount = 0;
+  int letterSelect = 0;             // reset to 0 when the menu ends
+  std::string functionKeyMask = "0000000000";
+  double initialFirstItem = 0;      // reset to 0 once used
+  double chosenItem = 0;
+  double functionKeyPressed = 0;
+  double menuBarIndex = 0;
+  double firstVisibleItem = 1;
+
+  // --- error report and help (error_report.h, help_launch.h) ------------------------------
+  std::string helpTopic;            // "" for none; the front program sets "##GRAF"
+
+  // --- file chooser (file_chooser.h) ------------------------------------------------------
+  std::string currentFolder;        // starts as dataFolder; the user may change it
+  bool reopenSilently = false;
+  bool plotFileMode = false;
+  std::string fileMask;             // plot-file mode ("*.GRF"); otherwise "*.DBF"
+  bool showFileTitles = false;
+  std::string chosenEntry;
+  std::vector<std::string> fileList{""};  // from index 1, at most 250
+  int fileCount = 0;
+  std::string programHeading;       // row 1 above the list
+  int chooserSelectedButton = 1;    // where the last list left its highlight ...
+  double chooserFirstItem = 0;      // ... and its first visible entry
+
+  // --- the open database (dbf_header.h) ---------------------------------------------------
+  std::string databasePath;
+  int databaseOpen = 0;
+  std::int32_t recordCount = 0;     // the header's full 32-bit count
+  std::int32_t headerLength = 0;
+  std::int32_t storedRecordLength = 0;
+  int fieldCount = 0;
+  std::vector<std::string> fieldNames{""};  // from index 1
+  std::vector<std::string> fieldTypes{""};
+  std::vector<int> fieldLengths{0};
+  std::vector<int> fieldDecimals{0};
+  std::vector<int> fieldOffsets{0};  // deletion byte = position 0
+  std::int32_t recordLength = 1;     // 1 + the field lengths: the bytes of a record that are read
+  std::int64_t dataStart = 0;        // byte offset of record 1; records lie storedRecordLength apart
+  std::int32_t recordsInFile = 0;    // whole records the file really holds (<= recordCount)
+  device::files::BlockFile databaseFile;  // open for 32-byte block reads while databaseOpen
+
+  // --- monitor choice (monitor_choice.h) --------------------------------------------------
+  double screenMode = 12;           // the result: 2, 3, 9 or 12
+
+  // --- print utility (print_command.h) ----------------------------------------------------
+  int captureMode = 0;              // 1 while the utility runs for a capture
+  std::string pcxFileName;
+  int printSize = 0;                // 0 none, 1 large, 2 medium, 3 small
+
+  device::Device& device() { return *dev; }
+  device::Console& console() { return dev->console(); }
+  device::Mouse& mouse() { return dev->mouse(); }
+};
+
+}  // namespace toolkit
