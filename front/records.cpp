@@ -1,0 +1,144 @@
+// Record access and missing-value codes of the open database.
+#include "front/records.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "device/files.h"
+#include "toolkit/error_report.h"
+#include "toolkit/numbers.h"
+
+namespace front {
+namespace {
+
+using device::files::BlockFile;
+
+// Reading the database failed where the header promised data: the error report's code for
+// a device input/output error, at this routine.
+constexpr int kReadErrorCode = 57;
+constexpr int kReadRecordLocation = 2700;
+
+std::string_view trimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+std::string upperCased(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+// The code file's name for a database: its name without the extension, then ".mv"; a bare
+// name is looked for in the chooser's folder. Empty when the database name has no extension.
+std::string codeFileName(const toolkit::ToolkitState& tk) {
+  if (!device::files::hasExtension(tk.databasePath)) return {};
+  std::string name = device::files::withoutExtension(tk.databasePath) + ".mv";
+  if (!device::files::hasFolder(name)) name = tk.currentFolder + name;
+  return name;
+}
+
+}  // namespace
+
+bool readRecord(toolkit::ToolkitState& tk, std::int32_t r, std::string& text, bool& deleted) {
+  if (r < 1 || r > tk.recordsInFile || !tk.databaseFile.isOpen()) return false;
+
+  constexpr int kBlock = BlockFile::kBlockSize;
+  const auto need = static_cast<std::size_t>(tk.recordLength);  // deletion byte + fields
+  const std::uint64_t o = static_cast<std::uint64_t>(tk.dataStart) +
+                          static_cast<std::uint64_t>(r - 1) *
+                              static_cast<std::uint64_t>(tk.storedRecordLength);
+  std::uint64_t b = o / kBlock + 1;
+  std::size_t from = o % kBlock;   // first byte of the record inside block b
+
+  text.resize(need - 1);
+  char* out = text.data();
+  BlockFile::Block block;
+  std::size_t gathered = 0;        // bytes of the record taken so far, deletion byte included
+  while (gathered < need) {
+    if (!tk.databaseFile.readBlock(b, block)) {
+      throw toolkit::ProgramError{kReadErrorCode, kReadRecordLocation,
+                                  "record " + std::to_string(r) + " lies past the end of " +
+                                      tk.databasePath};
+    }
+    std::size_t take = std::min<std::size_t>(kBlock - from, need - gathered);
+    const auto* bytes = block.data() + from;
+    if (gathered == 0) {
+      deleted = bytes[0] != ' ';
+      ++bytes;
+      --take;
+      ++gathered;
+    }
+    std::memcpy(out + (gathered - 1), bytes, take);
+    gathered += take;
+    from = 0;
+    ++b;
+  }
+  return true;
+}
+
+std::string_view fieldText(const toolkit::ToolkitState& tk, std::string_view record, int i) {
+  if (i < 1 || i > tk.fieldCount || i >= static_cast<int>(tk.fieldOffsets.size())) return {};
+  const auto start = static_cast<std::size_t>(tk.fieldOffsets[i] - 1);
+  if (start >= record.size()) return {};
+  return record.substr(start, static_cast<std::size_t>(tk.fieldLengths[i]));
+}
+
+void loadMissingCodes(FrontContext& f) {
+  toolkit::ToolkitState& tk = f.tk;
+  FrontState& st = f.st;
+  st.missingCodesLoaded = 0;
+  const std::string name = codeFileName(tk);
+  if (name.empty() || !device::files::fileExists(name)) return;
+
+  const std::string noCode(1, kNoCodeMark);
+  st.missingCodes.assign(static_cast<std::size_t>(tk.fieldCount) + 1, noCode);
+  st.missingCodes[0].clear();
+  std::vector<std::string> upperNames(static_cast<std::size_t>(tk.fieldCount) + 1);
+  for (int i = 1; i <= tk.fieldCount; ++i) {
+    tk.fieldNames[i] = std::string(trimBlanks(tk.fieldNames[i]));
+    upperNames[i] = upperCased(tk.fieldNames[i]);
+  }
+
+  std::vector<std::string> lines;
+  if (!device::files::readTextLines(name, lines)) return;
+  for (const std::string& raw : lines) {
+    const std::string line = upperCased(raw);
+    const auto colon = line.find(':');
+    if (colon == std::string::npos) break;
+    const std::string_view text(line);
+    const std::string_view field = trimBlanks(text.substr(0, colon));
+    const std::string_view code = trimBlanks(text.substr(colon + 1));
+    int found = 0;
+    for (int i = 1; i <= tk.fieldCount; ++i) {
+      if (upperNames[i] == field) found = i;   // of several with one name, the last counts
+    }
+    if (found == 0) break;
+    st.missingCodes[found] = code.empty() ? noCode : std::string(code);
+  }
+  st.missingCodesLoaded = 1;
+}
+
+bool isMissing(const FrontContext& f, int i, std::string_view text) {
+  const toolkit::ToolkitState& tk = f.tk;
+  const FrontState& st = f.st;
+  if (st.missingCodesLoaded == 0 || i < 1 || i >= static_cast<int>(st.missingCodes.size()) ||
+      i > tk.fieldCount) {
+    return false;
+  }
+  const std::string& code = st.missingCodes[i];
+  if (code.size() == 1 && code[0] == kNoCodeMark) return false;
+  if (toolkit::isNumericType(tk.fieldTypes[i])) {
+    return static_cast<float>(toolkit::numericValue(text)) ==
+           static_cast<float>(toolkit::numericValue(code));
+  }
+  return text == code;
+}
+
+}  // namespace front
