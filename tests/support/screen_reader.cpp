@@ -1,0 +1,56 @@
+#include "tests/support/screen_reader.h"
+
+#include <cstdio>
+
+#include "device/cp437.h"
+
+namespace testsupport {
+
+std::string rowSpan(const device::Screen& screen, int row, int first, int last) {
+  std::string text;
+  for (int column = first; column <= last; ++column) text += static_cast<char>(screen.cell(row, column).ch);
+  return text;
+}
+
+std::string rowText(const device::Screen& screen, int row) {
+  return rowSpan(screen, row, 1, device::kTextColumns);
+}
+
+int charAt(const device::Screen& screen, int row, int column) { return screen.cell(row, column).ch; }
+
+int foregroundAt(const device::Screen& screen, int row, int column) {
+  return screen.cell(row, column).attr & 0x0F;
+}
+
+int backgroundAt(const device::Screen& screen, int row, int column) {
+  return (screen.cell(row, column).attr >> 4) & 0x0F;
+}
+
+std::string coloursOf(const device::Screen& screen, int row, int first, int last) {
+  std::string text;
+  for (int column = first; column <= last; ++column) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(foregroundAt(screen, row, column)) + "/" +
+            std::to_string(backgroundAt(screen, row, column));
+  }
+  return text;
+}
+
+std::string screenDump(const device::Screen& screen) {
+  std::string out = "\n    ";
+  for (int column = 1; column <= device::kTextColumns; ++column)
+    out += column % 10 == 0 ? static_cast<char>('0' + column / 10 % 10) : ' ';
+  out += "\n    ";
+  for (int column = 1; column <= device::kTextColumns; ++column) out += static_cast<char>('0' + column % 10);
+  out += '\n';
+  for (int row = 1; row <= screen.textRows(); ++row) {
+    std::string text = rowText(screen, row);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    char number[16];
+    std::snprintf(number, sizeof number, "%2d |", row);
+    out += number + device::cp437ToUtf8(text) + "\n";
+  }
+  return out;
+}
+
+}  // namespace testsupport

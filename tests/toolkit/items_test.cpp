@@ -1,0 +1,85 @@
+// The free-format item reader over small texts shaped like the suite's files.
+#include "toolkit/items.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using toolkit::ItemReader;
+
+TEST(ItemReader, TextItemsEndAtCommasAndLineEnds) {
+  ItemReader r("  alpha , beta\r\n\"C:\\DATA, OLD\\\" junk, next\nlast  \n\n");
+  EXPECT_EQ(r.readText(), "alpha");
+  EXPECT_EQ(r.readText(), "beta");
+  EXPECT_EQ(r.lineNumber(), 2u);
+  EXPECT_EQ(r.readText(), "C:\\DATA, OLD\\");  // a comma inside quotes stays; the rest is skipped
+  EXPECT_EQ(r.readText(), "next");
+  EXPECT_EQ(r.readText(), "last");              // trailing blanks of a bare item dropped
+  EXPECT_EQ(r.readText(), "");                  // an empty line is an empty item
+  EXPECT_TRUE(r.atEnd());
+  EXPECT_EQ(r.readText(), std::nullopt);
+}
+
+TEST(ItemReader, QuotedItemWithoutClosingQuoteEndsAtItsLine) {
+  ItemReader r("\"open title\nsecond\n");
+  EXPECT_EQ(r.readText(), "open title");
+  EXPECT_EQ(r.readText(), "second");
+}
+
+TEST(ItemReader, ReadsTheSwapFileShape) {
+  // Group labels may be empty lines; numbers are written " 12.5 ,-4 ".
+  ItemReader r("X\r\nY\r\nZ\r\nKIND\r\n 2 \r\n\r\n   7\r\nC:\\T.DBF\r\n 3 \r\n 12.5 , 3 ,-4 , 2 , 17 \r\n"
+               " 1E-07 , 1.234568E+07 ,\r\n .5 , 1 , 2 \r\n");
+  for (const char* name : {"X", "Y", "Z", "KIND"}) EXPECT_EQ(r.readText(), name);
+  EXPECT_EQ(r.readNumber(), 2);
+  EXPECT_EQ(r.readText(), "");
+  EXPECT_EQ(r.readText(), "7");  // leading blanks of a label are skipped like any item's
+  EXPECT_EQ(r.readText(), "C:\\T.DBF");
+  EXPECT_EQ(r.readNumber(), 3);
+  for (double v : {12.5, 3.0, -4.0, 2.0, 17.0}) EXPECT_EQ(r.readNumber(), v);
+  // A record that runs over two lines is read the same way.
+  for (double v : {1e-7, 1.234568e7, 0.5, 1.0, 2.0}) EXPECT_DOUBLE_EQ(r.readNumber().value_or(-1), v);
+  EXPECT_TRUE(r.atEnd());
+  EXPECT_EQ(r.readNumber(), std::nullopt);
+}
+
+TEST(ItemReader, NumberItems) {
+  struct Case {
+    const char* text;
+    std::optional<double> first;
+    std::optional<double> second;
+  };
+  const Case cases[] = {
+      {"12abc,5", 12, 5},          // read as far as it forms a number, the rest skipped
+      {"1.5D2 x\n-3", 150, -3},    // D exponent like E
+      {"2E,4", 2, 4},              // an E without digits is not part of the number
+      {"abc,7", std::nullopt, 7},  // malformed item, then the next one
+      {"\"5\",6", std::nullopt, 6},
+      {" ,8", std::nullopt, 8},    // an empty item holds no number
+      {"\n\n  9\n", 9, std::nullopt},
+      {"+.25 -1", 0.25, std::nullopt},
+      {"1\x1a" "2", 1, std::nullopt},  // Ctrl+Z ends a DOS text
+  };
+  for (const auto& c : cases) {
+    ItemReader r(c.text);
+    EXPECT_EQ(r.readNumber(), c.first) << "text \"" << c.text << "\"";
+    EXPECT_EQ(r.readNumber(), c.second) << "text \"" << c.text << "\"";
+  }
+}
+
+TEST(ItemReader, ReadLineTakesTheRestOfTheLineWhole) {
+  // Thirteen items one per line, then a fourteenth line read whole.
+  ItemReader r("C:\\DATA\\\r\n 12 \r\nLPT1:2,3  , x\r\nafter");
+  EXPECT_EQ(r.readText(), "C:\\DATA\\");
+  EXPECT_EQ(r.readNumber(), 12);
+  EXPECT_EQ(r.readLine(), "LPT1:2,3  , x");
+  EXPECT_EQ(r.lineNumber(), 4u);
+  EXPECT_EQ(r.readLine(), "after");
+  EXPECT_EQ(r.readLine(), std::nullopt);
+
+  ItemReader mid("a,b c,d\n");
+  EXPECT_EQ(mid.readText(), "a");
+  EXPECT_EQ(mid.readLine(), "b c,d");
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The free-format item reader, read the way BASIC's INPUT # reads a file:
+//
+// - An item ends at a comma or at the end of its line; the comma is taken with the item.
+//   Line ends are CR LF, LF or a lone CR; a Ctrl+Z ends the text, as on DOS.
+// - Leading blanks are skipped. A text item that starts with a double quote runs to the
+//   closing quote (commas inside are kept) or, lacking one, to the end of the line; whatever
+//   follows the closing quote up to the item's end is skipped. An unquoted text item is the
+//   text up to the comma or line end, without its trailing blanks. An empty line is an empty
+//   text item.
+// - A number item first passes over blanks and line ends (so a record's numbers may run over
+//   several lines and empty lines between them do not count), then takes a sign, digits, a
+//   point and digits, and an exponent (E or D, a sign, digits) as far as they go; the rest of
+//   the item is skipped.
+#include "toolkit/items.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace toolkit {
+
+namespace {
+
+constexpr char kEndOfFile = '\x1a';
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+ItemReader::ItemReader(std::string text) : text_(std::move(text)) {
+  const std::size_t eof = text_.find(kEndOfFile);
+  if (eof != std::string::npos) text_.resize(eof);
+}
+
+bool ItemReader::atEnd() const {
+  return std::all_of(text_.begin() + static_cast<std::ptrdiff_t>(pos_), text_.end(),
+                     [](char c) { return isBlank(c) || isLineEnd(c); });
+}
+
+std::size_t ItemReader::lineNumber() const {
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < pos_ && i < text_.size(); ++i) {
+    if (text_[i] == '\n') {
+      ++line;
+    } else if (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n')) {
+      ++line;  // a lone CR ends a line too
+    }
+  }
+  return line;
+}
+
+// Steps over one line end at pos_ (CR LF counts as one).
+static void skipLineEnd(const std::string& text, std::size_t& pos) {
+  if (pos < text.size() && text[pos] == '\r') ++pos;
+  if (pos < text.size() && text[pos] == '\n') ++pos;
+}
+
+// Skips to the end of the current item and over its separator.
+static void finishItem(const std::string& text, std::size_t& pos) {
+  while (pos < text.size() && text[pos] != ',' && !isLineEnd(text[pos])) ++pos;
+  if (pos < text.size() && text[pos] == ',') {
+    ++pos;
+  } else {
+    skipLineEnd(text, pos);
+  }
+}
+
+std::optional<std::string> ItemReader::readText() {
+  if (pos_ >= text_.size()) return std::nullopt;
+  while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+  std::string item;
+  if (pos_ < text_.size() && text_[pos_] == '"') {
+    ++pos_;
+    while (pos_ < text_.size() && text_[pos_] != '"' && !isLineEnd(text_[pos_])) item += text_[pos_++];
+    if (pos_ < text_.size() && text_[pos_] == '"') ++pos_;
+  } else {
+    while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_])) item += text_[pos_++];
+    while (!item.empty() && isBlank(item.back())) item.pop_back();
+  }
+  finishItem(text_, pos_);
+  return item;
+}
+
+std::optional<double> ItemReader::readNumber() {
+  while (pos_ < text_.size() && (isBlank(text_[pos_]) || isLineEnd(text_[pos_]))) ++pos_;
+  if (pos_ >= text_.size()) return std::nullopt;
+
+  std::string number;
+  std::size_t i = pos_;
+  if (text_[i] == '-' || text_[i] == '+') number += text_[i++];
+  bool anyDigit = false;
+  while (i < text_.size() && isDigit(text_[i])) {
+    number += text_[i++];
+    anyDigit = true;
+  }
+  if (i < text_.size() && text_[i] == '.') {
+    number += text_[i++];
+    while (i < text_.size() && isDigit(text_[i])) {
+      number += text_[i++];
+      anyDigit = true;
+    }
+  }
+  if (anyDigit && i < text_.size() &&
+      (text_[i] == 'E' || text_[i] == 'e' || text_[i] == 'D' || text_[i] == 'd')) {
+    std::size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < text_.size() && (text_[j] == '-' || text_[j] == '+')) exponent += text_[j++];
+    if (j < text_.size() && isDigit(text_[j])) {
+      while (j < text_.size() && isDigit(text_[j])) exponent += text_[j++];
+      number += exponent;
+      i = j;
+    }
+  }
+  pos_ = i;
+  finishItem(text_, pos_);
+  if (!anyDigit) return std::nullopt;
+  return std::strtod(number.c_str(), nullptr);
+}
+
+std::optional<std::string> ItemReader::readLine() {
+  if (pos_ >= text_.size()) return std::nullopt;
+  std::string line;
+  while (pos_ < text_.size() && !isLineEnd(text_[pos_])) line += text_[pos_++];
+  skipLineEnd(text_, pos_);
+  return line;
+}
+
+}  // namespace toolkit
