@@ -39,8 +39,11 @@ class Backend {
   // A child program takes the screen: hide the window until it ends.
   virtual void suspendForChild() = 0;
   virtual void resumeAfterChild() = 0;
-  // Moves the live pointer (mouse driver limits, resets).
+  // Moves the live pointer (mouse driver limits, resets), in screen pixels of the mode as
+  // LiveInput gives them.
   virtual void warpPointer(int x, int y) = 0;
+  // The mouse driver's pointer is shown (services 1 and 2); a window may show its own.
+  virtual void setPointerVisible(bool visible) { (void)visible; }
 };
 
 std::unique_ptr<Backend> createHeadlessBackend();

@@ -50,6 +50,8 @@ class Device {
     bool left = false, right = false;
   };
   Pointer takePointer();
+  // Where the pointer was at the last poll or move, without polling.
+  Pointer lastPointer() const { return {pointerX_, pointerY_, false, false}; }
   // Moves the pointer, in driver units (mouse limits and resets).
   void movePointer(int x, int y);
 
@@ -67,10 +69,20 @@ class Device {
   const std::vector<ScriptItem>& script() const { return script_; }
   // The file through which a child reports where it left the script (QV3_KEYS_STATE).
   std::string scriptStatePath;
+  // The script's text (what a child program is given to continue it) and, when it came from
+  // a file (QV3_KEYS), that file's name.
+  const std::string& scriptSource() const { return scriptSource_; }
+  const std::string& scriptFile() const { return scriptFile_; }
+  // Writes "position idleLeft" to scriptStatePath (when set).
+  void saveScriptState() const;
 
  private:
   void runScreenItems();              // snaps and text dumps that are next
-  void scriptUsedUp();
+  [[noreturn]] void scriptUsedUp();
+  void advanceScript();               // the item that is next has been taken
+  void dropClick(const char* why);
+  void checkWindowClosed() const;
+  std::string takeLiveKey();
 
   std::unique_ptr<Backend> backend_;
   Screen screen_;
@@ -85,6 +97,9 @@ class Device {
   int clickPhase_ = 0;                // 0: not started, 1: pressed at the last poll
   long keyReadsDuringClick_ = 0;      // key reads that met a click no poll took
   int pointerX_ = 0, pointerY_ = 0;   // driver units
+  std::string scriptSource_;
+  std::string scriptFile_;
+  bool removeStateFileAtEnd_ = false; // a state file handed over by a program that ended
 };
 
 }  // namespace device

@@ -36,8 +36,14 @@ class Mouse {
   bool visible() const { return visible_; }
 
  private:
+  // Service 3: the buttons (bit 0 left, bit 1 right) and the pointer, kept in the limits.
+  void readDriver(int& buttons, int& x, int& y);
+  void clampIntoLimits(int& x, int& y) const;
+
   Device& device_;
   bool visible_ = false;
+  // The ranges of services 7 and 8 in driver units; the screen's own range applies too.
+  int minX_ = 0, maxX_ = 1 << 14, minY_ = 0, maxY_ = 1 << 14;
 };
 
 }  // namespace device

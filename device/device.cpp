@@ -1,0 +1,278 @@
+// The device of one run: where key reads and mouse polls meet the key script, the live input
+// of the backend and the clock.
+//
+// Script items are taken strictly in order. A key reaches the next key read; a click the next
+// two mouse polls (pressed at the first, released at the second); snaps and text dumps happen
+// as soon as they are next, at a poll of either kind. Whatever kind of item is next, the other
+// kind of poll sees nothing: key reads find no key while a click waits, and polls see no
+// button (and an unmoved pointer) while a key waits. When the script is used up, live input
+// takes over on a backend that has it; headless, the run ends with kScriptEndedStatus.
+#include "device/device.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "device/files.h"
+#include "device/program_exit.h"
+
+namespace device {
+namespace {
+
+// A click nobody polls for would otherwise stop every later key: after this many key reads
+// in a row without a mouse poll it is dropped.
+constexpr long kKeyReadsBeforeClickDropped = 10000;
+
+constexpr int kWindowClosedStatus = 0;
+
+const char* environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+bool writeTextFile(const std::string& path, const std::string& text, std::string& error) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) {
+    error = "cannot create the file";
+    return false;
+  }
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  const bool closed = std::fclose(out) == 0;
+  if (!written || !closed) error = "cannot write the file";
+  return written && closed;
+}
+
+}  // namespace
+
+Device::Device(std::unique_ptr<Backend> backend, std::vector<ScriptItem> script, bool mousePresent)
+    : backend_(std::move(backend)),
+      console_(*this),
+      mouse_(*this),
+      mousePresent_(mousePresent),
+      script_(std::move(script)) {
+  screen_.setMode(kTextModeNumber);
+  pointerX_ = screen_.info().widthPixels / 2;
+  pointerY_ = screen_.info().mouseUnitsHigh / 2;
+}
+
+Device::~Device() {
+  if (scriptStatePath.empty()) return;
+  if (removeStateFileAtEnd_) {
+    ::unlink(scriptStatePath.c_str());
+  } else {
+    saveScriptState();
+  }
+}
+
+std::unique_ptr<Device> Device::fromEnvironment() {
+  std::string source;
+  std::string file;
+  if (const char* keysFile = environment("QV3_KEYS")) {
+    file = keysFile;
+    if (!files::readWholeFile(file, source))
+      throw ScriptError("key script: cannot read \"" + file + "\"");
+  }
+  std::vector<ScriptItem> script = parseKeyScript(source);
+  const char* noMouse = environment("QV3_NOMOUSE");
+  const bool mousePresent = noMouse == nullptr || std::string(noMouse) != "1";
+  auto device = std::make_unique<Device>(createBackend(), std::move(script), mousePresent);
+  device->scriptSource_ = std::move(source);
+  device->scriptFile_ = std::move(file);
+  if (const char* state = environment("QV3_KEYS_STATE")) {
+    device->scriptStatePath = state;
+    if (std::FILE* in = std::fopen(state, "rb")) {
+      unsigned long long position = 0;
+      int idleLeft = 0;
+      if (std::fscanf(in, "%llu %d", &position, &idleLeft) == 2)
+        device->setScriptPosition(static_cast<std::size_t>(position), idleLeft);
+      std::fclose(in);
+    }
+    const char* handedOver = environment("QV3_KEYS_STATE_HANDOVER");
+    device->removeStateFileAtEnd_ = handedOver != nullptr && std::string(handedOver) == "1";
+  }
+  return device;
+}
+
+std::unique_ptr<Device> Device::headless(std::string_view script, bool mousePresent) {
+  auto device =
+      std::make_unique<Device>(createHeadlessBackend(), parseKeyScript(script), mousePresent);
+  device->scriptSource_ = std::string(script);
+  return device;
+}
+
+void Device::setScriptPosition(std::size_t position, int idleLeft) {
+  scriptPos_ = std::min(position, script_.size());
+  idleLeft_ = std::max(idleLeft, 0);
+  clickPhase_ = 0;
+  keyReadsDuringClick_ = 0;
+}
+
+void Device::saveScriptState() const {
+  if (scriptStatePath.empty()) return;
+  if (std::FILE* out = std::fopen(scriptStatePath.c_str(), "wb")) {
+    std::fprintf(out, "%zu %d\n", scriptPos_, idleLeft_);
+    std::fclose(out);
+  }
+}
+
+void Device::advanceScript() {
+  ++scriptPos_;
+  clickPhase_ = 0;
+  keyReadsDuringClick_ = 0;
+  saveScriptState();
+}
+
+void Device::dropClick(const char* why) {
+  const ScriptItem& item = script_[scriptPos_];
+  std::fprintf(stderr, "key script: %s %d %d dropped: %s\n",
+               item.kind == ScriptItem::Kind::Click ? "click" : "rclick", item.row, item.column,
+               why);
+  advanceScript();
+}
+
+void Device::runScreenItems() {
+  while (idleLeft_ == 0 && scriptPos_ < script_.size()) {
+    const ScriptItem& item = script_[scriptPos_];
+    if (item.kind != ScriptItem::Kind::Snap && item.kind != ScriptItem::Kind::Text) return;
+    std::string error;
+    bool done = false;
+    if (item.kind == ScriptItem::Kind::Snap) {
+      done = writePng(renderScreen(screen_), item.path, &error);
+    } else {
+      done = writeTextFile(item.path, screenText(screen_), error);
+    }
+    if (!done)
+      std::fprintf(stderr, "key script: cannot write \"%s\": %s\n", item.path.c_str(),
+                   error.c_str());
+    advanceScript();
+  }
+}
+
+void Device::scriptUsedUp() {
+  std::fputs("key script ended\n", stderr);
+  saveScriptState();
+  throw ProgramExit{kScriptEndedStatus};
+}
+
+void Device::checkWindowClosed() const {
+  if (live_.quit) throw ProgramExit{kWindowClosedStatus};
+}
+
+std::string Device::takeKey() {
+  backend_->poll(screen_, live_);
+  checkWindowClosed();
+  for (;;) {
+    runScreenItems();
+    if (idleLeft_ > 0) {
+      --idleLeft_;
+      live_.keys.clear();
+      saveScriptState();
+      return "";
+    }
+    if (scriptPos_ >= script_.size()) break;
+    live_.keys.clear();   // a person's keys wait until the script is done
+    const ScriptItem& item = script_[scriptPos_];
+    switch (item.kind) {
+      case ScriptItem::Kind::Key: {
+        std::string key = item.key;
+        advanceScript();
+        return key;
+      }
+      case ScriptItem::Kind::Idle:
+        idleLeft_ = item.count;
+        advanceScript();
+        continue;
+      case ScriptItem::Kind::Click:
+      case ScriptItem::Kind::RightClick:
+        if (!mousePresent_) {
+          dropClick("there is no mouse driver");
+          continue;
+        }
+        if (++keyReadsDuringClick_ > kKeyReadsBeforeClickDropped) {
+          dropClick("the program reads keys but does not poll the mouse");
+          continue;
+        }
+        return "";
+      case ScriptItem::Kind::Snap:
+      case ScriptItem::Kind::Text:
+        continue;   // taken by runScreenItems
+    }
+  }
+  if (!backend_->hasLiveInput()) scriptUsedUp();
+  return takeLiveKey();
+}
+
+std::string Device::takeLiveKey() {
+  if (live_.keys.empty()) return "";
+  const std::size_t length = live_.keys[0] == '\0' && live_.keys.size() >= 2 ? 2 : 1;
+  std::string key = live_.keys.substr(0, length);
+  live_.keys.erase(0, length);
+  return key;
+}
+
+Device::Pointer Device::takePointer() {
+  backend_->poll(screen_, live_);
+  checkWindowClosed();
+  runScreenItems();
+  if (idleLeft_ == 0 && scriptPos_ < script_.size()) {
+    const ScriptItem& item = script_[scriptPos_];
+    if (item.kind == ScriptItem::Kind::Click || item.kind == ScriptItem::Kind::RightClick) {
+      keyReadsDuringClick_ = 0;
+      pointerX_ = (item.column - 1) * 8;
+      pointerY_ = (item.row - 1) * 8;
+      Pointer pointer{pointerX_, pointerY_, false, false};
+      if (clickPhase_ == 0) {
+        clickPhase_ = 1;
+        pointer.left = item.kind == ScriptItem::Kind::Click;
+        pointer.right = item.kind == ScriptItem::Kind::RightClick;
+      } else {
+        advanceScript();
+      }
+      return pointer;
+    }
+    return {pointerX_, pointerY_, false, false};
+  }
+  if (idleLeft_ == 0 && scriptPos_ >= script_.size() && backend_->hasLiveInput()) {
+    // Live input comes in pixels of the mode; the driver counts 8 units a cell and, in text
+    // mode, moves in whole cells.
+    const ModeInfo& info = screen_.info();
+    int x = live_.pointerX;
+    int y = live_.pointerY * info.mouseUnitsHigh / std::max(info.heightPixels, 1);
+    if (!screen_.isGraphics()) {
+      x -= x % 8;
+      y -= y % 8;
+    }
+    pointerX_ = x;
+    pointerY_ = y;
+    return {pointerX_, pointerY_, live_.left, live_.right};
+  }
+  return {pointerX_, pointerY_, false, false};
+}
+
+void Device::movePointer(int x, int y) {
+  pointerX_ = x;
+  pointerY_ = y;
+  const ModeInfo& info = screen_.info();
+  backend_->warpPointer(x, y * info.heightPixels / std::max(info.mouseUnitsHigh, 1));
+}
+
+double Device::now() { return backend_->now(); }
+
+void Device::sleep(double seconds) {
+  backend_->sleep(seconds, screen_, live_);
+  checkWindowClosed();
+}
+
+void Device::play(const std::vector<Tone>& tones, bool wait) {
+  double total = 0;
+  for (const Tone& tone : tones) {
+    backend_->queueTone(tone.hertz, tone.seconds);
+    total += tone.seconds;
+  }
+  // Without a sound device nothing is queued, yet the program must take as long.
+  if (wait) sleep(std::max(total, backend_->queuedSoundSeconds()));
+}
+
+}  // namespace device

@@ -1,0 +1,153 @@
+// How key reads and mouse polls take the items of a headless device's script.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "device/device.h"
+#include "device/keys.h"
+#include "device/program_exit.h"
+#include "tests/support/temp_folder.h"
+
+namespace device {
+namespace {
+
+int exitStatusOfNextKeyRead(Device& dev) {
+  try {
+    dev.console().readKey();
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+  return -1;
+}
+
+TEST(DeviceScriptTest, KeysArriveInOrderThenTheRunEnds) {
+  auto dev = Device::headless("Down \"ab\" F10");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(dev->console().readKey(), keys::kDown);
+  EXPECT_EQ(dev->console().readKey(), "a");
+  EXPECT_EQ(dev->console().readKey(), "b");
+  EXPECT_EQ(dev->console().readKey(), keys::function(10));
+  EXPECT_EQ(exitStatusOfNextKeyRead(*dev), kScriptEndedStatus);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "key script ended\n");
+  // Once ended it stays ended.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(exitStatusOfNextKeyRead(*dev), kScriptEndedStatus);
+  testing::internal::GetCapturedStderr();
+}
+
+TEST(DeviceScriptTest, EmptyScriptEndsAtTheFirstKeyRead) {
+  auto dev = Device::headless("  # nothing\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(exitStatusOfNextKeyRead(*dev), kScriptEndedStatus);
+  testing::internal::GetCapturedStderr();
+}
+
+TEST(DeviceScriptTest, IdleMakesThatManyKeyReadsFindNothing) {
+  auto dev = Device::headless("idle 3 Esc idle 0 Enter");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(dev->console().readKey(), "") << "read " << i;
+  EXPECT_EQ(dev->console().readKey(), keys::kEsc);
+  EXPECT_EQ(dev->console().readKey(), keys::kEnter);
+}
+
+TEST(DeviceScriptTest, ClickThenKeyKeepTheirOrder) {
+  auto dev = Device::headless("click 3 17 Enter rclick 5 2");
+  Mouse& mouse = dev->mouse();
+  // The click is next: key reads find nothing, however many.
+  EXPECT_EQ(dev->console().readKey(), "");
+  EXPECT_EQ(dev->console().readKey(), "");
+  MouseState first = mouse.mousePoll();
+  EXPECT_EQ(first.row, 3);
+  EXPECT_EQ(first.column, 17);
+  EXPECT_EQ(first.left, -1);
+  EXPECT_EQ(first.right, 0);
+  MouseState second = mouse.mousePoll();
+  EXPECT_EQ(second.row, 3);
+  EXPECT_EQ(second.column, 17);
+  EXPECT_EQ(second.left, 0);
+  // The key is next now: polls see no button and the pointer where it was.
+  MouseState waiting = mouse.mousePoll();
+  EXPECT_EQ(waiting.left, 0);
+  EXPECT_EQ(waiting.row, 3);
+  EXPECT_EQ(waiting.column, 17);
+  EXPECT_EQ(dev->console().readKey(), keys::kEnter);
+  MouseState right = mouse.mousePoll();
+  EXPECT_EQ(right.right, -1);
+  EXPECT_EQ(right.left, 0);
+  EXPECT_EQ(right.row, 5);
+  EXPECT_EQ(right.column, 2);
+}
+
+TEST(DeviceScriptTest, DetectClickSeesPressAndRelease) {
+  auto dev = Device::headless("click 10 40 Esc");
+  MouseState at;
+  EXPECT_TRUE(dev->mouse().detectClick(at));
+  EXPECT_EQ(at.row, 10);
+  EXPECT_EQ(at.column, 40);
+  EXPECT_EQ(at.left, 0);
+  EXPECT_FALSE(dev->mouse().detectClick(at));
+  EXPECT_EQ(dev->console().readKey(), keys::kEsc);
+}
+
+TEST(DeviceScriptTest, ClickNobodyPollsForIsDroppedAfterManyKeyReads) {
+  auto dev = Device::headless("click 2 2 Esc");
+  testing::internal::CaptureStderr();
+  std::string key;
+  int reads = 0;
+  while (key.empty() && reads < 20000) {
+    key = dev->console().readKey();
+    ++reads;
+  }
+  const std::string warning = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(key, keys::kEsc);
+  EXPECT_EQ(reads, 10001);
+  EXPECT_NE(warning.find("click 2 2 dropped"), std::string::npos) << warning;
+}
+
+TEST(DeviceScriptTest, SnapAndTextHappenAtTheNextPollOfEitherKind) {
+  gyro_test::TempFolder folder;
+  auto dev = Device::headless("Enter text first.txt snap first.png Esc idle 1 text second.txt");
+  dev->console().writeText("Hello");
+  EXPECT_EQ(dev->console().readKey(), keys::kEnter);
+  EXPECT_FALSE(folder.exists("first.txt"));
+  dev->console().placeCursor(2, 1);
+  dev->console().writeText("World");
+  dev->mouse().mousePoll();
+  EXPECT_EQ(folder.read("first.txt").substr(0, 12), "Hello\nWorld\n");
+  EXPECT_TRUE(folder.exists("first.png"));
+  EXPECT_EQ(dev->console().readKey(), keys::kEsc);
+  EXPECT_EQ(dev->console().readKey(), "");
+  EXPECT_FALSE(folder.exists("second.txt"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(exitStatusOfNextKeyRead(*dev), kScriptEndedStatus);
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(folder.exists("second.txt"));
+}
+
+TEST(DeviceScriptTest, TypedLineEchoesAndTakesBackCharacters) {
+  auto dev = Device::headless("\"abx\" Backspace Up \"c\" Enter");
+  Console& console = dev->console();
+  console.placeCursor(5, 10);
+  EXPECT_EQ(console.readTypedLine(), "abc");
+  EXPECT_EQ(dev->screen().cell(5, 10).ch, 'a');
+  EXPECT_EQ(dev->screen().cell(5, 12).ch, 'c');
+  EXPECT_EQ(dev->screen().cell(5, 13).ch, ' ');
+  EXPECT_EQ(console.cursorRow(), 6);
+  EXPECT_EQ(console.cursorColumn(), 1);
+}
+
+TEST(DeviceScriptTest, TypedLineAtTheLastRowScrollsAndStopsAt255Characters) {
+  auto dev = Device::headless("\"" + std::string(300, 'x') + "\" Enter");
+  Console& console = dev->console();
+  console.placeCursor(1, 1);
+  console.writeText("top");
+  console.placeCursor(25, 1);
+  EXPECT_EQ(console.readTypedLine(), std::string(255, 'x'));
+  EXPECT_EQ(console.cursorRow(), 25);
+  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_NE(dev->screen().cell(1, 1).ch, 't');   // scrolled away
+}
+
+}  // namespace
+}  // namespace device
