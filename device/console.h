@@ -5,9 +5,11 @@
 // readTypedLine, which polls until Enter arrives.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace device {
@@ -29,6 +31,11 @@ using TurtleProgram = std::vector<TurtleCommand>;
 // "E" "F" "G" "H" up-right, down-right, down-left, up-left; each followed by a length in pixels
 // (1 when none is given); blanks and letter case are ignored; anything else is skipped.
 TurtleProgram compileTurtle(std::string_view text);
+
+// One number field of a formatted print: `integerPlaces` "#" before the point (when there
+// is one) and `decimals` after it. Right-aligned and rounded; a zero before the point only
+// where there is room; "%" and the whole number when it does not fit ("%1234.50").
+std::string formatNumberField(double number, int integerPlaces, bool point, int decimals);
 
 class Console {
  public:
@@ -86,11 +93,33 @@ class Console {
   Device& device_;
   int foreground_ = 7;
   int background_ = 0;
-  int viewX1_ = 0, viewY1_ = 0, viewX2_ = -1, viewY2_ = -1;  // -1: the whole screen
+  int viewX1_ = 0, viewY1_ = 0, viewX2_ = -1, viewY2_ = -1;  // used only when viewportSet_
   bool viewportSet_ = false;
   int penX_ = 0, penY_ = 0;      // relative to the viewport
   int penColour_ = 15;
-  // ... further drawing state as the implementation needs
+  // The last character written filled column 80: the cursor reports column 80, and the next
+  // character goes to column 1 of the next row (scrolling at the last row). Cleared by
+  // placeCursor, clearScreen and mode changes.
+  bool wrapPending_ = false;
+
+  // Outline offsets of the circles drawn so far (one entry per radius, for the mode it was
+  // made for), so the many small circles of a plot are stamped rather than computed.
+  struct CircleStamp {
+    int radius = -1;
+    int mode = -1;
+    int width = 0;                 // screen width the linear offsets were made for
+    int reachX = 0, reachY = 0;    // half sizes of the outline's bounding box
+    std::vector<int> dx, dy;       // outline pixels relative to the centre
+    std::vector<std::ptrdiff_t> offset;  // the same as offsets into the pixel array
+  };
+  std::vector<CircleStamp> circleStamps_;
+  const CircleStamp& circleStamp(int radius);
+  // Turtle strings compiled before (the point markers are drawn once per point).
+  std::vector<std::pair<std::string, TurtleProgram>> turtleCache_;
+
+  void putCharacter(std::uint8_t ch);
+  void scrollUp();
+  void drawLineRelative(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, int colour);
 };
 
 }  // namespace device

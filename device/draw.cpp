@@ -1,0 +1,353 @@
+// Drawing on the graphics screen: the viewport, lines, boxes, pixels, circles, turtle strings
+// and the palette. Coordinates are relative to the viewport's top-left corner and everything
+// is clipped to it; a pixel outside is simply not drawn, so drawing never fails. Text mode
+// has no pixels: drawing there does nothing.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "device/console.h"
+#include "device/device.h"
+#include "device/screen.h"
+
+namespace device {
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+// Coordinates beyond this are held here: far enough out that no line through the screen
+// changes visibly, near enough that the line arithmetic cannot overflow.
+constexpr std::int64_t kFar = std::int64_t{1} << 40;
+
+std::int64_t held(std::int64_t v) { return std::clamp(v, -kFar, kFar); }
+
+// Nearest pixel, halves to even (the current rounding mode), held inside kFar.
+std::int64_t nearestPixel(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<std::int64_t>(std::nearbyint(std::clamp(v, -static_cast<double>(kFar), static_cast<double>(kFar))));
+}
+
+// The viewport's offset and its clip rectangle (inside the screen) in screen pixels.
+struct Clip {
+  int originX = 0, originY = 0;
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+  bool inside(std::int64_t x, std::int64_t y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+
+std::uint8_t attribute(int colour) { return static_cast<std::uint8_t>(colour & 15); }
+
+// Smallest i >= 0 with floor((2*i*minor + major) / (2*major)) >= target, for minor > 0.
+std::int64_t firstStepReaching(std::int64_t target, std::int64_t major, std::int64_t minor) {
+  // 2*i*minor + major >= 2*major*target  <=>  i >= (2*major*target - major) / (2*minor)
+  const Wide num = Wide{2} * major * target - major;
+  const Wide den = Wide{2} * minor;
+  if (num <= 0) return 0;
+  return static_cast<std::int64_t>((num + den - 1) / den);
+}
+
+// The pixels of the line from (x1, y1) to (x2, y2), both ends included, in screen pixels,
+// clipped to `clip`. Along the major axis step i lands on the minor offset
+// floor((2*i*minor + major) / (2*major)), i.e. i*minor/major rounded with halves away from
+// the start: the classic Bresenham line in closed form, which lets the clipped part be drawn
+// without walking the invisible part first.
+void rasterLine(Screen& screen, const Clip& clip, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                std::uint8_t colour) {
+  if (clip.x2 < clip.x1 || clip.y2 < clip.y1) return;
+  const std::int64_t adx = x2 > x1 ? x2 - x1 : x1 - x2, ady = y2 > y1 ? y2 - y1 : y1 - y2;
+  const int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
+  const bool xMajor = adx >= ady;
+  const std::int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+  // Major coordinate start, direction and clip range; the same for the minor one.
+  const std::int64_t m0 = xMajor ? x1 : y1, n0 = xMajor ? y1 : x1;
+  const int ms = xMajor ? sx : sy, ns = xMajor ? sy : sx;
+  const std::int64_t mLo = xMajor ? clip.x1 : clip.y1, mHi = xMajor ? clip.x2 : clip.y2;
+  const std::int64_t nLo = xMajor ? clip.y1 : clip.x1, nHi = xMajor ? clip.y2 : clip.x2;
+
+  // Steps whose major coordinate is inside.
+  std::int64_t iLo = ms > 0 ? mLo - m0 : m0 - mHi;
+  std::int64_t iHi = ms > 0 ? mHi - m0 : m0 - mLo;
+  iLo = std::max<std::int64_t>(iLo, 0);
+  iHi = std::min(iHi, major);
+  // Steps whose minor coordinate is inside: offsets from n0 within [oLo, oHi].
+  const std::int64_t oLo = ns > 0 ? nLo - n0 : n0 - nHi, oHi = ns > 0 ? nHi - n0 : n0 - nLo;
+  if (minor == 0) {
+    if (oLo > 0 || oHi < 0) return;
+  } else {
+    iLo = std::max(iLo, firstStepReaching(oLo, major, minor));
+    iHi = std::min(iHi, firstStepReaching(oHi + 1, major, minor) - 1);
+  }
+  if (iLo > iHi) return;
+
+  const std::int64_t twiceMajor = 2 * major, twiceMinor = 2 * minor;
+  const Wide start = Wide{2} * iLo * minor + major;
+  std::int64_t offset = major == 0 ? 0 : static_cast<std::int64_t>(start / twiceMajor);
+  std::int64_t rest = major == 0 ? 0 : static_cast<std::int64_t>(start % twiceMajor);
+  std::uint8_t* pixels = screen.pixels();
+  const std::int64_t width = screen.width();
+  for (std::int64_t i = iLo; i <= iHi; ++i) {
+    const std::int64_t m = m0 + ms * i, n = n0 + ns * offset;
+    const std::int64_t x = xMajor ? m : n, y = xMajor ? n : m;
+    if (clip.inside(x, y)) pixels[y * width + x] = colour;
+    rest += twiceMinor;
+    if (rest >= twiceMajor) {
+      rest -= twiceMajor;
+      ++offset;
+    }
+  }
+}
+
+// The first quadrant (x, y >= 0) of the outline of the ellipse with radii rx and ry, by the
+// midpoint algorithm: along x while the outline is flatter than 45 degrees, then along y.
+std::vector<std::pair<int, int>> quadrantOutline(double rx, double ry) {
+  std::vector<std::pair<int, int>> points;
+  const double rx2 = rx * rx, ry2 = ry * ry;
+  auto f = [&](double px, double py) { return ry2 * px * px + rx2 * py * py - rx2 * ry2; };
+  int x = 0, y = static_cast<int>(std::lround(ry));
+  points.emplace_back(x, y);
+  while (y > 0 && ry2 * x < rx2 * y) {
+    const bool outside = f(x + 1, y - 0.5) > 0;
+    ++x;
+    if (outside) --y;
+    points.emplace_back(x, y);
+  }
+  while (y > 0) {
+    const bool inside = f(x + 0.5, y - 1) < 0;
+    --y;
+    if (inside) ++x;
+    points.emplace_back(x, y);
+  }
+  while (x < rx) points.emplace_back(++x, 0);  // an ellipse flatter than one pixel row
+  return points;
+}
+
+}  // namespace
+
+// --- viewport ------------------------------------------------------------------------------
+
+void Console::setViewport(int x1, int y1, int x2, int y2) {
+  viewX1_ = std::min(x1, x2);
+  viewX2_ = std::max(x1, x2);
+  viewY1_ = std::min(y1, y2);
+  viewY2_ = std::max(y1, y2);
+  viewportSet_ = true;
+}
+
+void Console::resetViewport() {
+  const Screen& screen = device_.screen();
+  viewX1_ = 0;
+  viewY1_ = 0;
+  viewX2_ = screen.width() - 1;
+  viewY2_ = screen.height() - 1;
+  viewportSet_ = false;
+}
+
+namespace {
+// Without a viewport (also when the screen's mode was changed behind the console's back) the
+// whole screen.
+Clip clipOf(const Screen& screen, bool viewportSet, int x1, int y1, int x2, int y2) {
+  Clip c;
+  if (!viewportSet) x1 = 0, y1 = 0, x2 = screen.width() - 1, y2 = screen.height() - 1;
+  c.originX = x1;
+  c.originY = y1;
+  if (!screen.isGraphics()) return c;  // empty: text mode has no pixels
+  c.x1 = std::max(x1, 0);
+  c.y1 = std::max(y1, 0);
+  c.x2 = std::min(x2, screen.width() - 1);
+  c.y2 = std::min(y2, screen.height() - 1);
+  return c;
+}
+}  // namespace
+
+// --- lines, boxes, pixels ------------------------------------------------------------------
+
+void Console::drawLineRelative(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, int colour) {
+  Screen& screen = device_.screen();
+  const Clip clip = clipOf(screen, viewportSet_, viewX1_, viewY1_, viewX2_, viewY2_);
+  rasterLine(screen, clip, held(x1) + clip.originX, held(y1) + clip.originY, held(x2) + clip.originX,
+             held(y2) + clip.originY, attribute(colour));
+  screen.touch();
+}
+
+void Console::drawLine(int x1, int y1, int x2, int y2, int colour) { drawLineRelative(x1, y1, x2, y2, colour); }
+
+void Console::drawLine(double x1, double y1, double x2, double y2, int colour) {
+  drawLineRelative(nearestPixel(x1), nearestPixel(y1), nearestPixel(x2), nearestPixel(y2), colour);
+}
+
+void Console::drawBox(int x1, int y1, int x2, int y2, int colour) {
+  drawLineRelative(x1, y1, x2, y1, colour);
+  drawLineRelative(x2, y1, x2, y2, colour);
+  drawLineRelative(x2, y2, x1, y2, colour);
+  drawLineRelative(x1, y2, x1, y1, colour);
+}
+
+void Console::fillBox(int x1, int y1, int x2, int y2, int colour) {
+  Screen& screen = device_.screen();
+  const Clip clip = clipOf(screen, viewportSet_, viewX1_, viewY1_, viewX2_, viewY2_);
+  const std::int64_t left = std::max<std::int64_t>(std::int64_t{std::min(x1, x2)} + clip.originX, clip.x1);
+  const std::int64_t right = std::min<std::int64_t>(std::int64_t{std::max(x1, x2)} + clip.originX, clip.x2);
+  const std::int64_t top = std::max<std::int64_t>(std::int64_t{std::min(y1, y2)} + clip.originY, clip.y1);
+  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{std::max(y1, y2)} + clip.originY, clip.y2);
+  if (left > right || top > bottom) return;
+  for (std::int64_t y = top; y <= bottom; ++y)
+    std::memset(screen.pixels() + y * screen.width() + left, attribute(colour), static_cast<std::size_t>(right - left + 1));
+  screen.touch();
+}
+
+void Console::setPixel(int x, int y, int colour) {
+  penX_ = x;
+  penY_ = y;
+  Screen& screen = device_.screen();
+  const Clip clip = clipOf(screen, viewportSet_, viewX1_, viewY1_, viewX2_, viewY2_);
+  const std::int64_t sx = std::int64_t{x} + clip.originX, sy = std::int64_t{y} + clip.originY;
+  if (clip.inside(sx, sy)) screen.pixels()[sy * screen.width() + sx] = attribute(colour);
+  screen.touch();
+}
+
+// --- circles -------------------------------------------------------------------------------
+
+const Console::CircleStamp& Console::circleStamp(int radius) {
+  const Screen& screen = device_.screen();
+  for (const auto& stamp : circleStamps_)
+    if (stamp.radius == radius && stamp.mode == screen.mode()) return stamp;
+  if (circleStamps_.size() >= 32) circleStamps_.erase(circleStamps_.begin());
+
+  // The vertical radius makes the circle round on a 4:3 monitor.
+  const double rx = radius;
+  const double ry = radius * 4.0 * screen.height() / (3.0 * screen.width());
+  std::vector<std::pair<int, int>> all;
+  for (const auto& [x, y] : quadrantOutline(rx, ry)) {
+    all.emplace_back(x, y);
+    all.emplace_back(-x, y);
+    all.emplace_back(x, -y);
+    all.emplace_back(-x, -y);
+  }
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+
+  CircleStamp stamp;
+  stamp.radius = radius;
+  stamp.mode = screen.mode();
+  stamp.width = screen.width();
+  for (const auto& [x, y] : all) {
+    stamp.dx.push_back(x);
+    stamp.dy.push_back(y);
+    stamp.offset.push_back(static_cast<std::ptrdiff_t>(y) * stamp.width + x);
+    stamp.reachX = std::max(stamp.reachX, std::abs(x));
+    stamp.reachY = std::max(stamp.reachY, std::abs(y));
+  }
+  circleStamps_.push_back(std::move(stamp));
+  return circleStamps_.back();
+}
+
+void Console::drawCircle(int x, int y, int radius, int colour) {
+  Screen& screen = device_.screen();
+  if (radius < 0 || !screen.isGraphics()) return;
+  const Clip clip = clipOf(screen, viewportSet_, viewX1_, viewY1_, viewX2_, viewY2_);
+  const std::int64_t cx = std::int64_t{x} + clip.originX, cy = std::int64_t{y} + clip.originY;
+  // Cheap rejection before the outline is looked up: a radius can only grow it so far.
+  const std::int64_t reach = std::int64_t{radius} * 2 + 1;
+  if (cx + reach < clip.x1 || cx - reach > clip.x2 || cy + reach < clip.y1 || cy - reach > clip.y2) return;
+  const CircleStamp& stamp = circleStamp(radius);
+  const std::uint8_t a = attribute(colour);
+  if (cx - stamp.reachX >= clip.x1 && cx + stamp.reachX <= clip.x2 && cy - stamp.reachY >= clip.y1 &&
+      cy + stamp.reachY <= clip.y2) {
+    std::uint8_t* centre = screen.pixels() + cy * screen.width() + cx;
+    for (const std::ptrdiff_t offset : stamp.offset) centre[offset] = a;
+  } else {
+    for (std::size_t i = 0; i < stamp.dx.size(); ++i) {
+      const std::int64_t px = cx + stamp.dx[i], py = cy + stamp.dy[i];
+      if (clip.inside(px, py)) screen.pixels()[py * screen.width() + px] = a;
+    }
+  }
+  screen.touch();
+}
+
+// --- turtle strings ------------------------------------------------------------------------
+
+TurtleProgram compileTurtle(std::string_view text) {
+  TurtleProgram program;
+  bool blind = false;  // "B" seen: the next move does not draw
+  std::size_t i = 0;
+  // The number at i after blanks, or `missing` when there is none (capped: a length beyond
+  // any screen changes nothing that shows).
+  auto number = [&](int missing) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return missing;
+    long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+      value = std::min(value * 10 + (text[i] - '0'), 1L << 20);
+    return static_cast<int>(value);
+  };
+  while (i < text.size()) {
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i++])));
+    int dx = 0, dy = 0;
+    switch (c) {
+      case 'B': blind = true; continue;
+      case 'C': {
+        TurtleCommand command;
+        command.kind = TurtleCommand::Kind::Colour;
+        command.colour = number(0);
+        program.push_back(command);
+        continue;
+      }
+      case 'U': dy = -1; break;
+      case 'D': dy = 1; break;
+      case 'L': dx = -1; break;
+      case 'R': dx = 1; break;
+      case 'E': dx = 1, dy = -1; break;
+      case 'F': dx = 1, dy = 1; break;
+      case 'G': dx = -1, dy = 1; break;
+      case 'H': dx = -1, dy = -1; break;
+      default: continue;  // blanks and anything unknown
+    }
+    const int length = number(1);
+    TurtleCommand command;
+    command.kind = TurtleCommand::Kind::Move;
+    command.draw = !blind;
+    command.dx = dx * length;
+    command.dy = dy * length;
+    program.push_back(command);
+    blind = false;
+  }
+  return program;
+}
+
+void Console::drawTurtle(std::string_view text) {
+  for (const auto& [source, program] : turtleCache_) {
+    if (source == text) {
+      drawTurtle(program);
+      return;
+    }
+  }
+  if (turtleCache_.size() >= 64) turtleCache_.erase(turtleCache_.begin());
+  turtleCache_.emplace_back(std::string(text), compileTurtle(text));
+  drawTurtle(turtleCache_.back().second);
+}
+
+void Console::drawTurtle(const TurtleProgram& program) {
+  constexpr int kPenLimit = 1 << 28;
+  for (const TurtleCommand& command : program) {
+    if (command.kind == TurtleCommand::Kind::Colour) {
+      penColour_ = command.colour;
+      continue;
+    }
+    const int x = std::clamp(penX_ + command.dx, -kPenLimit, kPenLimit);
+    const int y = std::clamp(penY_ + command.dy, -kPenLimit, kPenLimit);
+    if (command.draw) drawLineRelative(penX_, penY_, x, y, penColour_);
+    penX_ = x;
+    penY_ = y;
+  }
+}
+
+// --- palette -------------------------------------------------------------------------------
+
+void Console::setPalette(int attribute, std::int64_t value) {
+  if (attribute < 0 || attribute > 15 || value < 0) return;
+  Screen& screen = device_.screen();
+  screen.palette()[static_cast<std::size_t>(attribute)] = static_cast<std::uint32_t>(value) & 0x3F3F3F;
+  screen.touch();
+}
+
+}  // namespace device
