@@ -214,17 +214,20 @@ void Console::scrollUp() {
   }
 }
 
+void Console::nextRow() {
+  Screen& screen = device_.screen();
+  wrapPending_ = false;
+  screen.cursorColumn = 1;
+  if (screen.cursorRow >= screen.textRows()) {
+    scrollUp();
+  } else {
+    ++screen.cursorRow;
+  }
+}
+
 void Console::putCharacter(std::uint8_t ch) {
   Screen& screen = device_.screen();
-  if (wrapPending_) {
-    wrapPending_ = false;
-    screen.cursorColumn = 1;
-    if (screen.cursorRow >= screen.textRows()) {
-      scrollUp();
-    } else {
-      ++screen.cursorRow;
-    }
-  }
+  if (wrapPending_) nextRow();
   TextCell& cell = screen.cell(screen.cursorRow, screen.cursorColumn);
   cell.ch = ch;
   if (screen.isGraphics()) {
@@ -243,15 +246,7 @@ void Console::putCharacter(std::uint8_t ch) {
 void Console::writeText(std::string_view text, bool lineBreak) {
   Screen& screen = device_.screen();
   for (char c : text) putCharacter(static_cast<std::uint8_t>(c));
-  if (lineBreak) {
-    wrapPending_ = false;
-    screen.cursorColumn = 1;
-    if (screen.cursorRow >= screen.textRows()) {
-      scrollUp();
-    } else {
-      ++screen.cursorRow;
-    }
-  }
+  if (lineBreak) nextRow();
   screen.touch();
 }
 

@@ -119,6 +119,7 @@ class Console {
 
   void putCharacter(std::uint8_t ch);
   void scrollUp();
+  void nextRow();  // cursor to column 1 of the next row, scrolling at the last row
   void drawLineRelative(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, int colour);
 };
 
