@@ -1,0 +1,542 @@
+// The SDL2 backend: a window "GYRO" that shows the emulated screen as a monitor did, live
+// keyboard and mouse input, real time, and square-wave sound.
+//
+//   SdlBackend          the window, renderer, textures and audio device of one run
+//   poll()              pumps events, then shows the screen when it changed (paced)
+//   present()           screen -> streaming texture -> (sharp) scaling to the 4:3 picture
+//   handleEvent()       keys, text input, pointer, window events
+//   queueTone()         square waves queued on the audio device
+//
+// The picture always has the 4:3 shape of a monitor, letterboxed in the window: the 640 x 200
+// and 640 x 350 modes, Hercules' 720 x 348 and the text screen's 640 x 400 are stretched as a
+// CRT showed them. The pointer is mapped back through the same rectangle.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "device/backend.h"
+#include "device/cp437.h"
+#include "device/keys.h"
+#include "device/screen.h"
+#include "device/sdl_keymap.h"
+
+namespace device {
+
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr double kToneAmplitude = 0.2 * 32767;  // a square wave at full scale is harsh
+constexpr double kSilentAboveHertz = 20000;     // the suite's "silent pause" tone is 30000 Hz
+constexpr int kLargestWindowWidth = 1280;
+constexpr int kLargestWindowHeight = 960;
+
+// A rectangle of the window (in window points or output pixels).
+struct Area {
+  int x = 0, y = 0, w = 1, h = 1;
+};
+
+// The largest 4:3 area centred in a window of the given size.
+Area monitorArea(int windowWidth, int windowHeight) {
+  Area area;
+  windowWidth = std::max(windowWidth, 1);
+  windowHeight = std::max(windowHeight, 1);
+  if (static_cast<long>(windowWidth) * 3 >= static_cast<long>(windowHeight) * 4) {
+    area.h = windowHeight;
+    area.w = std::max(1, windowHeight * 4 / 3);
+  } else {
+    area.w = windowWidth;
+    area.h = std::max(1, windowWidth * 3 / 4);
+  }
+  area.x = (windowWidth - area.w) / 2;
+  area.y = (windowHeight - area.h) / 2;
+  return area;
+}
+
+// A window coordinate to the emulated pixel under it, clamped to the screen.
+int windowToScreen(int windowCoordinate, int areaStart, int areaLength, int screenLength) {
+  const double offset = windowCoordinate + 0.5 - areaStart;
+  const int pixel = static_cast<int>(std::floor(offset * screenLength / areaLength));
+  return std::clamp(pixel, 0, screenLength - 1);
+}
+
+// The window coordinate at the centre of an emulated pixel.
+int screenToWindow(int pixel, int areaStart, int areaLength, int screenLength) {
+  const double centre = (pixel + 0.5) * areaLength / screenLength;
+  return areaStart + static_cast<int>(std::floor(centre));
+}
+
+std::string sdlError() {
+  const char* text = SDL_GetError();
+  return text && *text ? text : "unknown error";
+}
+
+[[noreturn]] void throwNoDisplay(const std::string& what) {
+  throw DisplayUnavailable("no display for a window (SDL: " + what +
+                           "); set QV3_DISPLAY=headless to run without one");
+}
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend();
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  const char* name() const override { return "sdl"; }
+  bool hasLiveInput() const override { return true; }
+  void poll(const Screen& screen, LiveInput& input) override;
+  double now() override;
+  void sleep(double seconds, const Screen& screen, LiveInput& input) override;
+  void queueTone(double hertz, double seconds) override;
+  double queuedSoundSeconds() override;
+  void suspendForChild() override;
+  void resumeAfterChild() override;
+  void warpPointer(int x, int y) override;
+  void setPointerVisible(bool visible) override;
+
+ private:
+  void createWindow();
+  void createRenderer();
+  void openAudio();
+  // Pumps every waiting event into `input`; true when any input came.
+  bool pumpEvents(const Screen& screen, LiveInput& input);
+  bool handleEvent(const SDL_Event& event, LiveInput& input);
+  void handleKeyDown(const SDL_KeyboardEvent& key, LiveInput& input);
+  void movePointer(int windowX, int windowY, LiveInput& input);
+  // Shows the screen if it changed or the window needs it, and one refresh has passed since
+  // the last time; true when it did.
+  bool presentIfDue(const Screen& screen);
+  void present(const Screen& screen);
+  void drawPicture(int width, int height);
+  void toggleFullScreen();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* screenTexture_ = nullptr;   // the emulated screen at its own size
+  int textureWidth_ = 0, textureHeight_ = 0;
+  SDL_Texture* scaledTexture_ = nullptr;   // the screen enlarged by whole pixels (sharp scaling)
+  int scaledWidth_ = 0, scaledHeight_ = 0;
+  bool targetTextures_ = false;            // the renderer can draw into textures
+  SDL_AudioDeviceID audio_ = 0;
+
+  // Frame pacing: at most one present per display refresh. With vsync the present itself
+  // waits for the refresh, so a present may start a little early; without it the whole
+  // interval is kept here.
+  bool vsync_ = false;
+  double refreshSeconds_ = 1.0 / 60;
+  double lastPresent_ = -1e9;
+  bool needsPresent_ = true;               // exposed, resized, shown again
+  std::uint64_t presentedGeneration_ = 0;
+  int presentedMode_ = -1;
+  std::uint64_t polledGeneration_ = 0;     // the generation the last poll saw
+  bool firstPoll_ = true;
+
+  // The emulated screen's size at the last poll (for pointer warps between polls).
+  int screenWidth_ = 640, screenHeight_ = 400;
+
+  // A button pressed and released between two polls is reported pressed once, then released
+  // at the next poll, so that no quick click is lost.
+  struct Button {
+    bool releasePending = false;
+    bool pressedThisPump = false;
+    // At the start of a pump: a release held back from the last one takes effect now.
+    bool startPump(bool& down) {
+      const bool released = releasePending;
+      if (released) down = false;
+      releasePending = pressedThisPump = false;
+      return released;
+    }
+    void change(bool pressed, bool& down) {
+      if (pressed) {
+        down = true;
+        pressedThisPump = true;
+      } else if (pressedThisPump) {
+        releasePending = true;
+      } else {
+        down = false;
+      }
+    }
+  };
+  Button leftButton_, rightButton_;
+  bool releaseButtons_ = false;            // after a child: no button is held here any more
+
+  // Ctrl+letter gives its control code on key-down; a system that also sends the letter as
+  // text must not have it typed as well.
+  char suppressText_ = 0;
+
+  bool suspended_ = false;
+  bool fullScreen_ = false;
+
+  // Without an audio device the queue is kept as a time of its end, so waits still hold.
+  double silentQueueEnd_ = 0;
+  double tonePhase_ = 0;                   // in periods, carried from tone to tone
+
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+SdlBackend::SdlBackend() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throwNoDisplay(sdlError());
+  try {
+    createWindow();
+    createRenderer();
+  } catch (...) {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+    throw;
+  }
+  openAudio();
+  SDL_StartTextInput();
+}
+
+SdlBackend::~SdlBackend() {
+  if (audio_) SDL_CloseAudioDevice(audio_);
+  if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
+  if (screenTexture_) SDL_DestroyTexture(screenTexture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void SdlBackend::createWindow() {
+  // The largest 4:3 window up to 1280 x 960 that leaves room for the desktop's panels and
+  // the window frame.
+  int width = kLargestWindowWidth, height = kLargestWindowHeight;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    const int roomWidth = std::max(320, usable.w - 32);
+    const int roomHeight = std::max(240, usable.h - 64);
+    width = std::min({kLargestWindowWidth, roomWidth, roomHeight * 4 / 3}) / 4 * 4;
+    height = width * 3 / 4;
+  }
+  window_ = SDL_CreateWindow("GYRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) throwNoDisplay(sdlError());
+  SDL_SetWindowMinimumSize(window_, 320, 240);
+
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+    refreshSeconds_ = 1.0 / mode.refresh_rate;
+}
+
+void SdlBackend::createRenderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) throwNoDisplay(sdlError());
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    // The software renderer reports vsync but does not wait for the display: it is paced here.
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+             (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    targetTextures_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  }
+}
+
+void SdlBackend::openAudio() {
+  // Sound is a nicety: without an audio device the program runs on in silence.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec wanted{};
+  wanted.freq = kSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = 1024;
+  wanted.callback = nullptr;  // fed with SDL_QueueAudio
+  SDL_AudioSpec obtained{};
+  audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (audio_) SDL_PauseAudioDevice(audio_, 0);
+}
+
+// --- input -----------------------------------------------------------------------------------
+
+void SdlBackend::poll(const Screen& screen, LiveInput& input) {
+  if (suspended_) return;
+  const bool gotInput = pumpEvents(screen, input);
+  const bool changed = firstPoll_ || screen.generation != polledGeneration_;
+  polledGeneration_ = screen.generation;
+  firstPoll_ = false;
+  const bool presented = presentIfDue(screen);
+  // An idle wait loop polls without pause: give the core back for a moment. Never longer,
+  // and never while the picture changes from poll to poll (auto-rotation).
+  if (!gotInput && !changed && !presented) SDL_Delay(1);
+}
+
+bool SdlBackend::pumpEvents(const Screen& screen, LiveInput& input) {
+  screenWidth_ = std::max(1, screen.width());
+  screenHeight_ = std::max(1, screen.height());
+  if (releaseButtons_) {
+    input.left = input.right = false;
+    releaseButtons_ = false;
+  }
+  const bool leftReleased = leftButton_.startPump(input.left);
+  const bool rightReleased = rightButton_.startPump(input.right);
+  bool gotInput = leftReleased || rightReleased;
+
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) gotInput = handleEvent(event, input) || gotInput;
+  return gotInput;
+}
+
+bool SdlBackend::handleEvent(const SDL_Event& event, LiveInput& input) {
+  switch (event.type) {
+    case SDL_QUIT:
+      input.quit = true;
+      return true;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          input.quit = true;
+          return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          needsPresent_ = true;
+          return false;
+        default:
+          return false;
+      }
+    case SDL_RENDER_TARGETS_RESET:
+      needsPresent_ = true;
+      return false;
+    case SDL_RENDER_DEVICE_RESET:
+      // The textures are lost with the device; make them again at the next present.
+      if (screenTexture_) SDL_DestroyTexture(screenTexture_);
+      if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
+      screenTexture_ = scaledTexture_ = nullptr;
+      textureWidth_ = textureHeight_ = scaledWidth_ = scaledHeight_ = 0;
+      needsPresent_ = true;
+      return false;
+    case SDL_KEYDOWN:
+      handleKeyDown(event.key, input);
+      return true;
+    case SDL_TEXTINPUT: {
+      std::string text = event.text.text;
+      if (suppressText_ && text.size() == 1 &&
+          (text[0] == suppressText_ || text[0] == suppressText_ - 'a' + 'A'))
+        text.clear();
+      suppressText_ = 0;
+      input.keys += utf8ToCp437(text);
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+      movePointer(event.motion.x, event.motion.y, input);
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      movePointer(event.button.x, event.button.y, input);
+      if (event.button.button == SDL_BUTTON_LEFT) leftButton_.change(down, input.left);
+      if (event.button.button == SDL_BUTTON_RIGHT) rightButton_.change(down, input.right);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void SdlBackend::handleKeyDown(const SDL_KeyboardEvent& key, LiveInput& input) {
+  suppressText_ = 0;
+  const SDL_Keycode code = key.keysym.sym;
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  if (alt && (code == SDLK_RETURN || code == SDLK_KP_ENTER)) {
+    if (!key.repeat) toggleFullScreen();
+    return;
+  }
+  std::string pcKey = pcKeyForSdlKey(code, key.keysym.scancode, key.keysym.mod);
+  if (pcKey.size() == 1 && pcKey[0] >= 1 && pcKey[0] <= 26 && code >= SDLK_a && code <= SDLK_z)
+    suppressText_ = static_cast<char>(code);
+  input.keys += pcKey;
+}
+
+void SdlBackend::movePointer(int windowX, int windowY, LiveInput& input) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const Area area = monitorArea(width, height);
+  input.pointerX = windowToScreen(windowX, area.x, area.w, screenWidth_);
+  input.pointerY = windowToScreen(windowY, area.y, area.h, screenHeight_);
+}
+
+void SdlBackend::warpPointer(int x, int y) {
+  if (suspended_ || !(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS)) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const Area area = monitorArea(width, height);
+  x = std::clamp(x, 0, screenWidth_ - 1);
+  y = std::clamp(y, 0, screenHeight_ - 1);
+  SDL_WarpMouseInWindow(window_, screenToWindow(x, area.x, area.w, screenWidth_),
+                        screenToWindow(y, area.y, area.h, screenHeight_));
+}
+
+// The host's pointer stands for the driver's: shown while a program waits for a click, hidden
+// (over this window only) while the driver's pointer is hidden.
+void SdlBackend::setPointerVisible(bool visible) {
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlBackend::toggleFullScreen() {
+  fullScreen_ = !fullScreen_;
+  SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  needsPresent_ = true;
+}
+
+// --- the picture -----------------------------------------------------------------------------
+
+bool SdlBackend::presentIfDue(const Screen& screen) {
+  const bool changed = screen.generation != presentedGeneration_ || screen.mode() != presentedMode_;
+  if (!changed && !needsPresent_) return false;
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return false;
+  const double earliest = lastPresent_ + (vsync_ ? 0.75 : 1.0) * refreshSeconds_;
+  if (now() < earliest) return false;
+  present(screen);
+  presentedGeneration_ = screen.generation;
+  presentedMode_ = screen.mode();
+  needsPresent_ = false;
+  lastPresent_ = now();
+  return true;
+}
+
+void SdlBackend::present(const Screen& screen) {
+  const RgbImage image = renderScreen(screen);
+  if (image.width <= 0 || image.height <= 0) return;
+  if (!screenTexture_ || textureWidth_ != image.width || textureHeight_ != image.height) {
+    if (screenTexture_) SDL_DestroyTexture(screenTexture_);
+    // RGB888 is 0x00RRGGBB in a 32-bit word: the image's own layout, uploaded as it is.
+    screenTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                       SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
+    if (!screenTexture_) return;
+    SDL_SetTextureBlendMode(screenTexture_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(screenTexture_, SDL_ScaleModeNearest);
+    textureWidth_ = image.width;
+    textureHeight_ = image.height;
+  }
+  SDL_UpdateTexture(screenTexture_, nullptr, image.pixels.data(),
+                    image.width * static_cast<int>(sizeof(std::uint32_t)));
+  drawPicture(image.width, image.height);
+  SDL_RenderPresent(renderer_);
+}
+
+// Enlarging by an uneven factor with plain pixel repetition makes rows of unequal height (a
+// 640 x 200 screen grows 4.8 times); smoothing the whole picture blurs the glyphs. So the
+// screen is first enlarged by whole pixels, sharply, and only the last fraction is smoothed.
+void SdlBackend::drawPicture(int width, int height) {
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  const Area area = monitorArea(outputWidth, outputHeight);
+  const SDL_Rect target{area.x, area.y, area.w, area.h};
+
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+
+  const int wholeX = std::max(1, area.w / width);
+  const int wholeY = std::max(1, area.h / height);
+  const bool exact = wholeX * width == area.w && wholeY * height == area.h;
+  if (exact || !targetTextures_) {
+    SDL_RenderCopy(renderer_, screenTexture_, nullptr, &target);
+    return;
+  }
+  if (!scaledTexture_ || scaledWidth_ != wholeX * width || scaledHeight_ != wholeY * height) {
+    if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
+    scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                       SDL_TEXTUREACCESS_TARGET, wholeX * width, wholeY * height);
+    scaledWidth_ = scaledTexture_ ? wholeX * width : 0;
+    scaledHeight_ = scaledTexture_ ? wholeY * height : 0;
+    if (scaledTexture_) {
+      SDL_SetTextureBlendMode(scaledTexture_, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(scaledTexture_, SDL_ScaleModeLinear);
+    }
+  }
+  if (!scaledTexture_ || SDL_SetRenderTarget(renderer_, scaledTexture_) != 0) {
+    SDL_RenderCopy(renderer_, screenTexture_, nullptr, &target);
+    return;
+  }
+  SDL_RenderCopy(renderer_, screenTexture_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &target);
+}
+
+// --- time ------------------------------------------------------------------------------------
+
+double SdlBackend::now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void SdlBackend::sleep(double seconds, const Screen& screen, LiveInput& input) {
+  // The window stays alive meanwhile: events are pumped and changes shown, in small steps.
+  const double end = now() + std::max(0.0, seconds);
+  do {
+    if (!suspended_) {
+      pumpEvents(screen, input);
+      presentIfDue(screen);
+    }
+    const double left = end - now();
+    if (left <= 0) break;
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(left, 0.002)));
+  } while (now() < end);
+}
+
+// --- sound -----------------------------------------------------------------------------------
+
+void SdlBackend::queueTone(double hertz, double seconds) {
+  if (!(seconds > 0)) return;
+  seconds = std::min(seconds, 60.0);
+  if (!audio_) {
+    silentQueueEnd_ = std::max(silentQueueEnd_, now()) + seconds;
+    return;
+  }
+  const auto count = static_cast<std::size_t>(std::lround(seconds * kSampleRate));
+  std::vector<std::int16_t> samples(count, 0);
+  if (hertz > 0 && hertz < kSilentAboveHertz) {
+    const double step = hertz / kSampleRate;  // periods per sample
+    for (std::size_t i = 0; i < count; ++i) {
+      const double phase = tonePhase_ - std::floor(tonePhase_);
+      samples[i] = static_cast<std::int16_t>(phase < 0.5 ? kToneAmplitude : -kToneAmplitude);
+      tonePhase_ += step;
+    }
+    tonePhase_ -= std::floor(tonePhase_);
+  }
+  SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(count * sizeof(std::int16_t)));
+}
+
+double SdlBackend::queuedSoundSeconds() {
+  if (!audio_) return std::max(0.0, silentQueueEnd_ - now());
+  return SDL_GetQueuedAudioSize(audio_) / (sizeof(std::int16_t) * double(kSampleRate));
+}
+
+// --- child programs ----------------------------------------------------------------------------
+
+void SdlBackend::suspendForChild() {
+  if (suspended_) return;
+  suspended_ = true;
+  SDL_HideWindow(window_);
+  SDL_PumpEvents();
+}
+
+void SdlBackend::resumeAfterChild() {
+  if (!suspended_) return;
+  suspended_ = false;
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+  // What was typed or clicked at the child's window is not meant for this one.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
+  suppressText_ = 0;
+  leftButton_ = rightButton_ = Button{};
+  releaseButtons_ = true;
+  needsPresent_ = true;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> createSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+}  // namespace device

@@ -1,0 +1,348 @@
+// The SDL window backend, run on SDL's dummy video and audio drivers so that it needs no
+// display: keys and text input become PC keys, the pointer is mapped through the 4:3 picture,
+// the picture is drawn letterboxed and only when the screen changed, the window hides for a
+// child program, and a missing display is reported as such.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/backend.h"
+#include "device/keys.h"
+#include "device/screen.h"
+#include "tests/support/scoped_env.h"
+
+namespace {
+
+using device::LiveInput;
+using device::Screen;
+
+std::string readable(const std::string& keys) {
+  std::string out;
+  for (std::size_t i = 0; i < keys.size();) {
+    const std::size_t length = keys[i] == '\0' && i + 1 < keys.size() ? 2 : 1;
+    if (!out.empty()) out += ' ';
+    out += device::keys::keyName(keys.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
+SDL_Event keyDown(SDL_Keycode key, Uint16 modifiers = KMOD_NONE,
+                  SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = key;
+  event.key.keysym.mod = modifiers;
+  event.key.keysym.scancode = scancode;
+  return event;
+}
+
+SDL_Event textInput(const char* utf8) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  SDL_strlcpy(event.text.text, utf8, sizeof event.text.text);
+  return event;
+}
+
+SDL_Event mouseMotion(int x, int y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = x;
+  event.motion.y = y;
+  return event;
+}
+
+SDL_Event mouseButton(bool down, Uint8 button, int x, int y) {
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.button = button;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.button.x = x;
+  event.button.y = y;
+  return event;
+}
+
+class SdlBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    backend_ = device::createSdlBackend();
+    window_ = findWindow();
+    ASSERT_NE(window_, nullptr);
+  }
+
+  // The backend's window: the only one this process has open.
+  static SDL_Window* findWindow() {
+    for (Uint32 id = 1; id < 10000; ++id)
+      if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+    return nullptr;
+  }
+
+  void push(const std::vector<SDL_Event>& events) {
+    for (SDL_Event event : events) ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+
+  // The 4:3 picture inside the window, in window points.
+  SDL_Rect pictureArea() const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    SDL_Rect area{0, 0, width, height};
+    if (width * 3 >= height * 4) {
+      area.w = height * 4 / 3;
+      area.x = (width - area.w) / 2;
+    } else {
+      area.h = width * 3 / 4;
+      area.y = (height - area.h) / 2;
+    }
+    return area;
+  }
+
+  void resizeWindow(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+    SDL_PumpEvents();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    ASSERT_EQ(w, width);
+    ASSERT_EQ(h, height);
+  }
+
+  // The colour the window shows at a point, 0xRRGGBB.
+  Uint32 shownAt(int x, int y) const {
+    SDL_Renderer* renderer = SDL_GetRenderer(window_);
+    Uint32 pixel = 0;
+    SDL_Rect one{x, y, 1, 1};
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB888, &pixel, 4), 0)
+        << SDL_GetError();
+    return pixel & 0xFFFFFF;
+  }
+
+  gyro_test::ScopedEnv video_{"SDL_VIDEODRIVER", "dummy"};
+  gyro_test::ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
+  std::unique_ptr<device::Backend> backend_;
+  SDL_Window* window_ = nullptr;
+  Screen screen_;
+  LiveInput input_;
+};
+
+TEST_F(SdlBackendTest, OpensItsWindowAt4To3) {
+  EXPECT_STREQ(backend_->name(), "sdl");
+  EXPECT_TRUE(backend_->hasLiveInput());
+  EXPECT_STREQ(SDL_GetWindowTitle(window_), "GYRO");
+  EXPECT_TRUE(SDL_GetWindowFlags(window_) & SDL_WINDOW_RESIZABLE);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  EXPECT_LE(width, 1280);
+  EXPECT_EQ(width * 3, height * 4) << width << " x " << height;
+}
+
+TEST_F(SdlBackendTest, KeysArriveAsPcCodes) {
+  namespace k = device::keys;
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> events;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"arrows", {keyDown(SDLK_UP), keyDown(SDLK_DOWN), keyDown(SDLK_LEFT), keyDown(SDLK_RIGHT)},
+       k::kUp + k::kDown + k::kLeft + k::kRight},
+      {"Ctrl+arrows and pages",
+       {keyDown(SDLK_UP, KMOD_LCTRL), keyDown(SDLK_DOWN, KMOD_RCTRL), keyDown(SDLK_LEFT, KMOD_LCTRL),
+        keyDown(SDLK_RIGHT, KMOD_LCTRL), keyDown(SDLK_PAGEUP, KMOD_LCTRL),
+        keyDown(SDLK_PAGEDOWN, KMOD_LCTRL)},
+       k::kCtrlUp + k::kCtrlDown + k::kCtrlLeft + k::kCtrlRight + k::kCtrlPgUp + k::kCtrlPgDn},
+      {"cursor block",
+       {keyDown(SDLK_HOME), keyDown(SDLK_END), keyDown(SDLK_PAGEUP), keyDown(SDLK_PAGEDOWN),
+        keyDown(SDLK_INSERT), keyDown(SDLK_DELETE)},
+       k::kHome + k::kEnd + k::kPgUp + k::kPgDn + k::kIns + k::kDel},
+      {"function keys", {keyDown(SDLK_F1), keyDown(SDLK_F7), keyDown(SDLK_F10), keyDown(SDLK_F11)},
+       k::function(1) + k::function(7) + k::function(10)},
+      {"keys that type control characters",
+       {keyDown(SDLK_RETURN), keyDown(SDLK_KP_ENTER), keyDown(SDLK_ESCAPE), keyDown(SDLK_TAB),
+        keyDown(SDLK_BACKSPACE)},
+       "\r\r\x1b\t\b"},
+      {"typed text, shifted characters and code page 437",
+       {textInput("a"), textInput("+"), textInput("<"), textInput("A"), textInput("\xC3\xA9"),
+        textInput("\xC2\xB0")},
+       "a+<A\x82\xF8"},
+      {"a printable key comes once, through its text",
+       {keyDown(SDLK_a), textInput("a"), keyDown(SDLK_EQUALS, KMOD_LSHIFT), textInput("+"),
+        keyDown(SDLK_SPACE), textInput(" ")},
+       "a+ "},
+      {"Ctrl+letter is its control code, once",
+       {keyDown(SDLK_a, KMOD_LCTRL), keyDown(SDLK_z, KMOD_RCTRL), textInput("z")}, "\x01\x1a"},
+      {"keypad: cursor keys without Num Lock, digits with it",
+       {keyDown(SDLK_KP_8, KMOD_NONE, SDL_SCANCODE_KP_8),
+        keyDown(SDLK_KP_3, KMOD_NONE, SDL_SCANCODE_KP_3),
+        keyDown(SDLK_KP_8, KMOD_NUM, SDL_SCANCODE_KP_8), textInput("8")},
+       k::kUp + k::kPgDn + "8"},
+      {"Alt+Enter switches the screen, types nothing", {keyDown(SDLK_RETURN, KMOD_LALT)}, ""},
+  };
+  for (const Case& c : cases) {
+    LiveInput input;
+    push(c.events);
+    backend_->poll(screen_, input);
+    EXPECT_EQ(readable(input.keys), readable(c.expected)) << c.what;
+  }
+}
+
+TEST_F(SdlBackendTest, AltEnterTogglesFullScreen) {
+  push({keyDown(SDLK_RETURN, KMOD_LALT)});
+  backend_->poll(screen_, input_);
+  EXPECT_TRUE(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  push({keyDown(SDLK_KP_ENTER, KMOD_RALT)});
+  backend_->poll(screen_, input_);
+  EXPECT_FALSE(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  EXPECT_EQ(input_.keys, "");
+}
+
+TEST_F(SdlBackendTest, PointerMapsThroughThePicture) {
+  struct Case {
+    int mode;
+    int windowWidth, windowHeight;
+    double fractionX, fractionY;   // where in the picture the pointer is
+    int expectedX, expectedY;
+  };
+  const std::vector<Case> cases = {
+      {12, 800, 600, 0.5, 0.5, 320, 240},
+      {12, 800, 600, 0.0, 0.0, 0, 0},
+      {9, 800, 600, 0.25, 0.75, 160, 262},       // 640 x 350 stretched to 4:3
+      {2, 1200, 600, 0.5, 0.25, 320, 50},        // letterboxed left and right
+      {3, 640, 900, 0.999, 0.5, 719, 174},       // letterboxed above and below
+      {0, 800, 600, 0.5, 0.5, 320, 200},         // text mode is 640 x 400
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " in " + std::to_string(c.windowWidth) +
+                 " x " + std::to_string(c.windowHeight));
+    screen_.setMode(c.mode);
+    resizeWindow(c.windowWidth, c.windowHeight);
+    const SDL_Rect area = pictureArea();
+    push({mouseMotion(area.x + static_cast<int>(c.fractionX * area.w),
+                      area.y + static_cast<int>(c.fractionY * area.h))});
+    backend_->poll(screen_, input_);
+    EXPECT_NEAR(input_.pointerX, c.expectedX, 1);
+    EXPECT_NEAR(input_.pointerY, c.expectedY, 1);
+  }
+
+  // Outside the picture (on the black bars, or past the window) the pointer stays on the edge.
+  screen_.setMode(12);
+  resizeWindow(1200, 600);
+  push({mouseMotion(5, 599)});
+  backend_->poll(screen_, input_);
+  EXPECT_EQ(input_.pointerX, 0);
+  EXPECT_EQ(input_.pointerY, 479);
+  push({mouseMotion(5000, -40)});
+  backend_->poll(screen_, input_);
+  EXPECT_EQ(input_.pointerX, 639);
+  EXPECT_EQ(input_.pointerY, 0);
+}
+
+TEST_F(SdlBackendTest, AQuickClickIsSeenByOnePoll) {
+  screen_.setMode(12);
+  resizeWindow(800, 600);
+  push({mouseButton(true, SDL_BUTTON_LEFT, 400, 300), mouseButton(false, SDL_BUTTON_LEFT, 400, 300)});
+  backend_->poll(screen_, input_);
+  EXPECT_TRUE(input_.left);
+  EXPECT_EQ(input_.pointerX, 320);
+  backend_->poll(screen_, input_);
+  EXPECT_FALSE(input_.left);
+
+  // A button held over several polls stays down until it is released.
+  push({mouseButton(true, SDL_BUTTON_RIGHT, 10, 10)});
+  backend_->poll(screen_, input_);
+  backend_->poll(screen_, input_);
+  EXPECT_TRUE(input_.right);
+  EXPECT_FALSE(input_.left);
+  push({mouseButton(false, SDL_BUTTON_RIGHT, 10, 10)});
+  backend_->poll(screen_, input_);
+  EXPECT_FALSE(input_.right);
+}
+
+TEST_F(SdlBackendTest, ClosingTheWindowAsksToQuit) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push({quit});
+  backend_->poll(screen_, input_);
+  EXPECT_TRUE(input_.quit);
+}
+
+TEST_F(SdlBackendTest, ShowsTheScreenLetterboxedWhenItChanges) {
+  // A mode-12 screen in red (attribute 4) with a white pixel in the middle, in a wide window.
+  screen_.setMode(12);
+  resizeWindow(1000, 600);
+  std::fill(screen_.pixels(), screen_.pixels() + 640 * 480, std::uint8_t{4});
+  screen_.touch();
+  backend_->poll(screen_, input_);
+  const Uint32 red = device::paletteToRgb(device::defaultPalette()[4]);
+  EXPECT_EQ(shownAt(500, 300), red);
+  EXPECT_EQ(shownAt(101, 1), red);     // the picture is 800 x 600 from x = 100
+  EXPECT_EQ(shownAt(98, 300), 0u);     // black bars beside it
+  EXPECT_EQ(shownAt(902, 300), 0u);
+
+  // A change the screen does not announce is not drawn, however long the wait ...
+  std::fill(screen_.pixels(), screen_.pixels() + 640 * 480, std::uint8_t{1});
+  backend_->sleep(0.05, screen_, input_);
+  backend_->poll(screen_, input_);
+  EXPECT_EQ(shownAt(500, 300), red);
+  // ... an announced one is, within a display refresh.
+  screen_.touch();
+  backend_->sleep(0.05, screen_, input_);
+  EXPECT_EQ(shownAt(500, 300), device::paletteToRgb(device::defaultPalette()[1]));
+
+  // A mode change with a new size: the text screen, a white full block in the corner cell.
+  screen_.setMode(0);
+  resizeWindow(800, 600);
+  screen_.cell(1, 1) = {0xDB, 0x0F};
+  screen_.touch();
+  backend_->sleep(0.05, screen_, input_);
+  EXPECT_EQ(shownAt(4, 10), 0xFFFFFFu);    // the cell is 10 x 24 window pixels
+  EXPECT_EQ(shownAt(14, 10), 0u);
+  EXPECT_EQ(shownAt(4, 30), 0u);
+}
+
+TEST_F(SdlBackendTest, SoundQueuesTonesAndSilence) {
+  const double before = backend_->queuedSoundSeconds();
+  backend_->queueTone(440, 1.0);
+  backend_->queueTone(30000, 1.0);   // the suite's inaudible pause still takes its time
+  backend_->queueTone(0, 0.5);
+  const double queued = backend_->queuedSoundSeconds();
+  EXPECT_GT(queued, before);
+  EXPECT_LE(queued, before + 2.5 + 0.01);
+  backend_->queueTone(440, -1);      // nothing for a length below zero
+  EXPECT_LE(backend_->queuedSoundSeconds(), queued + 1e-9);
+}
+
+TEST_F(SdlBackendTest, HidesForAChildAndDropsWhatWasTypedMeanwhile) {
+  backend_->poll(screen_, input_);
+  backend_->suspendForChild();
+  EXPECT_TRUE(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN);
+  push({textInput("x"), keyDown(SDLK_ESCAPE), mouseButton(true, SDL_BUTTON_LEFT, 10, 10)});
+  backend_->poll(screen_, input_);   // the child has the screen: nothing is taken
+  EXPECT_EQ(input_.keys, "");
+  backend_->resumeAfterChild();
+  EXPECT_FALSE(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN);
+  backend_->poll(screen_, input_);
+  EXPECT_EQ(input_.keys, "");
+  EXPECT_FALSE(input_.left);
+  push({textInput("y")});
+  backend_->poll(screen_, input_);
+  EXPECT_EQ(input_.keys, "y");
+  backend_->warpPointer(100, 100);   // without focus this must be harmless
+}
+
+TEST(SdlBackendNoDisplay, SaysSoAndNamesTheHeadlessDisplay) {
+  gyro_test::ScopedEnv video{"SDL_VIDEODRIVER", "no-such-driver"};
+  try {
+    device::createSdlBackend();
+    FAIL() << "a window opened without a display";
+  } catch (const device::DisplayUnavailable& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("no display for a window (SDL: "), std::string::npos) << message;
+    EXPECT_NE(message.find("set QV3_DISPLAY=headless to run without one"), std::string::npos)
+        << message;
+  }
+}
+
+}  // namespace
