@@ -109,6 +109,8 @@ struct PlotContext {
   PlotState st;
 
   device::Console& console() { return dev.console(); }
+  // The graphics mode of the plot display (tk.screenMode): 2, 3, 9 or 12 once chosen.
+  int screenMode() const { return static_cast<int>(tk.screenMode); }
 };
 
 }  // namespace plot

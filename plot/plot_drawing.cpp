@@ -1,0 +1,200 @@
+// One redraw of the plot: clear, axes and letters, legend, points and rays, box.
+#include "plot/plot_drawing.h"
+
+#include <limits>
+#include <string>
+
+#include "plot/view_transform.h"
+#include "toolkit/numbers.h"
+
+namespace plot {
+
+namespace {
+
+constexpr int kRayColour = 7;
+constexpr int kCircleRadius = 3;
+constexpr int kLegendPerRow = 8;
+
+// The markers compiled once, one program per pen colour: "c" colour, then the pattern, so a
+// marker costs no parsing and no allocation while the picture is drawn.
+struct CompiledMarkers {
+  std::array<std::array<device::TurtleProgram, kMarkerPatterns.size()>, 16> byColour;
+  std::array<device::TurtleProgram, kAxes.size()> letters;
+};
+
+const CompiledMarkers& compiledMarkers() {
+  static const CompiledMarkers markers = [] {
+    CompiledMarkers m;
+    for (int colour = 0; colour < 16; ++colour) {
+      for (std::size_t k = 1; k < kMarkerPatterns.size(); ++k) {
+        m.byColour[static_cast<std::size_t>(colour)][k] =
+            device::compileTurtle("c" + std::to_string(colour) + std::string(kMarkerPatterns[k]));
+      }
+    }
+    for (std::size_t i = 0; i < kAxes.size(); ++i) m.letters[i] = device::compileTurtle(kAxes[i].letter);
+    return m;
+  }();
+  return markers;
+}
+
+int colourPosition(std::int64_t shifted) {
+  const std::int64_t n = shifted % 12;
+  return static_cast<int>(n < 0 ? n + 12 : n) + 1;
+}
+
+// Group colours of the whole-number groups 0..31, taken once per redraw; other group values
+// go through groupColour itself.
+struct GroupColours {
+  static constexpr int kCached = 32;
+  std::array<int, kCached> colour{};
+  explicit GroupColours(const PlotState& st) {
+    for (int g = 0; g < kCached; ++g) colour[static_cast<std::size_t>(g)] = groupColour(st, static_cast<float>(g));
+  }
+  int of(const PlotState& st, float group) const {
+    const int whole = static_cast<int>(group);
+    if (static_cast<float>(whole) == group && whole >= 0 && whole < kCached) {
+      return colour[static_cast<std::size_t>(whole)];
+    }
+    return groupColour(st, group);
+  }
+};
+
+// The pattern number of a group: the group rounded; numbers without a pattern draw nothing.
+int patternNumber(float group) {
+  const std::int64_t k = toolkit::roundHalfEven(static_cast<double>(group));
+  return (k >= 1 && k < static_cast<std::int64_t>(kMarkerPatterns.size())) ? static_cast<int>(k) : 0;
+}
+
+// A marker: the pixel at the position set to 0 (placing the pen there), then the pattern in
+// the colour.
+void drawMarker(device::Console& con, int x, int y, int pattern, int colour) {
+  con.setPixel(x, y, 0);
+  if (pattern == 0) return;
+  con.drawTurtle(compiledMarkers().byColour[static_cast<std::size_t>(colour & 15)][static_cast<std::size_t>(pattern)]);
+}
+
+ScreenPoint toScreenScaled(const Projection& proj, const std::array<int, 3>& corner, int scale) {
+  return toScreen(proj, static_cast<float>(corner[0] * scale), static_cast<float>(corner[1] * scale),
+                  static_cast<float>(corner[2] * scale));
+}
+
+const ScreenModeInfo& modeOf(const PlotContext& p) {
+  const ScreenModeInfo* info = screenModeInfo(p.screenMode());
+  return info != nullptr ? *info : *screenModeInfo(12);
+}
+
+}  // namespace
+
+int groupColour(const PlotState& st, float group) {
+  if (st.colourSelector == 4) return 15;
+  const float shifted = group + static_cast<float>(st.vgaGraphColour);
+  std::int64_t n = toolkit::roundHalfEven(static_cast<double>(shifted));
+  if (n > std::numeric_limits<std::int32_t>::max()) n = std::numeric_limits<std::int32_t>::max();
+  if (n < std::numeric_limits<std::int32_t>::min()) n = std::numeric_limits<std::int32_t>::min();
+  return kGroupColours[static_cast<std::size_t>(colourPosition(n))];
+}
+
+LegendPlace legendPlace(int mode, int cellHeight, int group) {
+  const ScreenModeInfo* info = screenModeInfo(mode);
+  if (info == nullptr) info = screenModeInfo(12);
+  const int lastRow = static_cast<int>(info->textRows);
+  const int line = (group - 1) / kLegendPerRow;     // 0 for groups 1-8, 1 for 9-16, ...
+  const int slot = (group - 1) % kLegendPerRow;
+  LegendPlace place;
+  place.row = lastRow - line;
+  place.column = 10 * slot + 3;
+  place.markerX = 80 * slot + 5;
+  place.markerY = static_cast<int>(info->usableHeight) - 24 - cellHeight * line;
+  return place;
+}
+
+void setPlotViewport(PlotContext& p) {
+  p.console().setViewport(0, 20, 500, static_cast<int>(modeOf(p).usableHeight) - 1);
+}
+
+void drawPlot(PlotContext& p) {
+  PlotState& st = p.st;
+  device::Console& con = p.console();
+  const ScreenModeInfo& mode = modeOf(p);
+  const Projection proj = makeProjection(st.view);   // R once per redraw
+  const int halfModel = kModelSize / 2;
+
+  // 1. Clear (clipped to the viewport).
+  con.fillBox(0, 0, 720, 480, 0);
+
+  // 2. Axes; their letters only while the picture stands still.
+  const bool turning = st.autoRotation.any();
+  if (st.showAxes == 1) {
+    for (std::size_t i = 0; i < kAxes.size(); ++i) {
+      const ScreenPoint a = toScreenScaled(proj, kAxes[i].start, kModelSize);
+      st.rayOrigin = {static_cast<float>(a.x), static_cast<float>(a.y)};
+      const ScreenPoint b = toScreenScaled(proj, kAxes[i].end, kModelSize);
+      con.drawLine(a.x, a.y, b.x, b.y, st.egaAxesColour);
+      if (!turning) {
+        con.setPixel(b.x + 3, b.y + 3, 0);
+        con.drawTurtle(compiledMarkers().letters[i]);
+      }
+    }
+  }
+
+  // 3. Legend, with more than one group.
+  if (st.groupCount > 1) {
+    const int cellHeight = p.dev.screen().info().cellHeight;
+    for (int k = 1; k <= st.groupCount; ++k) {
+      const int colour = groupColour(st, static_cast<float>(k));
+      const LegendPlace place = legendPlace(mode.mode, cellHeight, k);
+      con.placeCursor(place.row, place.column);
+      if (static_cast<std::size_t>(k) < st.groupLabels.size()) con.writeText(st.groupLabels[static_cast<std::size_t>(k)]);
+      if (st.pointsAsDots == 1) con.setPixel(place.markerX, place.markerY, colour);
+      if (st.pointsAsCircles == 1) con.drawCircle(place.markerX, place.markerY, kCircleRadius, colour);
+      if (st.pointsAsPatterns == 1) {
+        const int pattern = k < static_cast<int>(kMarkerPatterns.size()) ? k : 0;
+        drawMarker(con, place.markerX, place.markerY, pattern, colour);
+      }
+    }
+  }
+
+  // 4. Points, each with its optional rays. Rays from the origin start at the projected
+  // origin of this view, whether or not the axes were drawn.
+  const GroupColours colours(st);
+  const ScreenPoint origin = toScreen(proj, 0, 0, 0);
+  const bool circles = st.pointsAsCircles == 1;
+  const bool dots = st.pointsAsDots == 1;
+  const bool patterns = st.pointsAsPatterns == 1;
+  const bool raysFromOrigin = st.showRaysFromOrigin == 1;
+  const bool raysWithinBox = st.showRaysWithinBox == 1;
+  const PlotPoint* points = st.points.data();
+  const std::int32_t count = st.pointCount;
+  for (std::int32_t i = 1; i <= count; ++i) {
+    const PlotPoint& pt = points[i];
+    const ScreenPoint s = toScreen(proj, pt.x, pt.y, static_cast<float>(pt.z));
+    const int colour = colours.of(st, pt.group);
+    if (circles) {
+      con.drawCircle(s.x, s.y, kCircleRadius, colour);
+    } else if (dots) {
+      con.setPixel(s.x, s.y, colour);
+    } else if (patterns) {
+      drawMarker(con, s.x, s.y, patternNumber(pt.group), colour);
+    } else {
+      con.setPixel(s.x, s.y, colour);
+    }
+    if (raysFromOrigin) con.drawLine(origin.x, origin.y, s.x, s.y, kRayColour);
+    if (raysWithinBox) {
+      const ScreenPoint q = toScreen(proj, pt.x, pt.y, static_cast<float>(-halfModel));
+      con.drawLine(s.x, s.y, q.x, q.y, kRayColour);
+    }
+  }
+
+  // 5. The box.
+  if (st.showBox == 1) {
+    ScreenPoint previous;
+    for (std::size_t j = 0; j < kBoxPath.size(); ++j) {
+      const ScreenPoint c = toScreenScaled(proj, kBoxPath[j], halfModel);
+      if (j > 0) con.drawLine(previous.x, previous.y, c.x, c.y, st.egaAxesColour);
+      st.rayOrigin = {static_cast<float>(c.x), static_cast<float>(c.y)};
+      previous = c;
+    }
+  }
+}
+
+}  // namespace plot

@@ -1,0 +1,375 @@
+// The plot program's start-up and end.
+//
+//   setStartValues        start values of the plot state and the view
+//   readConfiguration     "QV3.ini"
+//   locateSwapFile        where the swap file is opened from
+//   readSwapFile          names, grouping, database, record count, data records
+//   splitCommandLine ...  the saved-plot name and the options "/P", "/D", "/D:"
+//   runPlotProgram        the steps from start to end, with the failure screens
+#include "plot/startup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <new>
+#include <optional>
+#include <stdexcept>
+
+#include "device/files.h"
+#include "device/program_exit.h"
+#include "plot/button_bars.h"
+#include "plot/rotation_loop.h"
+#include "plot/saved_plot.h"
+#include "plot/view_transform.h"
+#include "toolkit/dbf_header.h"
+#include "toolkit/error_report.h"
+#include "toolkit/frames.h"
+#include "toolkit/items.h"
+#include "toolkit/monitor_choice.h"
+#include "toolkit/numbers.h"
+
+namespace plot {
+
+namespace {
+
+constexpr const char* kNoGrouping = "~~NONE";
+
+std::string trimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string trimBoth(std::string_view text) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && text[first] == ' ') ++first;
+  while (last > first && text[last - 1] == ' ') --last;
+  return std::string(text.substr(first, last - first));
+}
+
+std::string upperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+[[noreturn]] void swapFileError(int code, int location, std::string detail) {
+  throw toolkit::ProgramError{code, location, "swap file: " + std::move(detail)};
+}
+
+// The swap file's items, each failure an error report naming where it happened.
+class SwapItems {
+ public:
+  explicit SwapItems(const std::string& text) : reader_(text) {}
+
+  bool atEnd() const { return reader_.atEnd(); }
+
+  std::string text(int location, const char* what) {
+    std::optional<std::string> item = reader_.readText();
+    if (!item) swapFileError(kErrorPastEnd, location, std::string("ends before ") + what);
+    return std::move(*item);
+  }
+
+  double number(int location, const char* what) {
+    const bool wasAtEnd = reader_.atEnd();
+    std::optional<double> item = reader_.readNumber();
+    if (!item) {
+      swapFileError(wasAtEnd ? kErrorPastEnd : kErrorMalformed, location,
+                    std::string(wasAtEnd ? "ends before " : "no number for ") + what +
+                        " (line " + std::to_string(reader_.lineNumber()) + ")");
+    }
+    return *item;
+  }
+
+  // A whole number within the 32-bit range: rounded, halves to even.
+  std::int32_t integer(int location, const char* what) {
+    const std::int64_t value = toolkit::roundHalfEven(number(location, what));
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+      swapFileError(kErrorOverflow, location, std::string(what) + " out of range");
+    }
+    return static_cast<std::int32_t>(value);
+  }
+
+ private:
+  toolkit::ItemReader reader_;
+};
+
+// Room for the points the file can hold: each record takes at least ten bytes (five one-digit
+// numbers and their separators), so a stated count far beyond the file's size reserves no
+// more than the file can fill.
+std::size_t pointsToReserve(std::int32_t recordCount, std::size_t fileBytes) {
+  if (recordCount <= 0) return 1;
+  const std::size_t byFile = fileBytes / 10 + 1;
+  return std::min(static_cast<std::size_t>(recordCount), byFile) + 1;
+}
+
+void readDataRecords(PlotState& st, SwapItems& items, std::size_t fileBytes) {
+  st.points.clear();
+  st.points.reserve(pointsToReserve(st.recordCount, fileBytes));
+  st.points.emplace_back();   // point 0 is not used
+  std::int32_t count = 0;
+  while (!items.atEnd()) {
+    if (count >= st.recordCount) {
+      swapFileError(kErrorSubscript, kLocationSwapRecords,
+                    "more data records than the stated " + std::to_string(st.recordCount));
+    }
+    PlotPoint pt;
+    pt.x = static_cast<float>(items.number(kLocationSwapRecords, "x"));
+    pt.y = static_cast<float>(items.number(kLocationSwapRecords, "y"));
+    pt.z = items.number(kLocationSwapRecords, "z");
+    pt.group = static_cast<float>(items.number(kLocationSwapRecords, "group"));
+    pt.recordNumber = items.integer(kLocationSwapRecords, "record number");
+    st.points.push_back(pt);
+    ++count;
+  }
+  st.pointCount = count;
+}
+
+}  // namespace
+
+// --- start values ------------------------------------------------------------------------
+
+void setStartValues(PlotContext& p) {
+  PlotState& st = p.st;
+  p.tk.screenMode = 12;
+  p.tk.textOverlay = 1;
+  st.barMode = 1;
+  st.showRaysFromOrigin = 0;
+  st.showAxes = 1;
+  st.showBox = 0;
+  st.pointsAsDots = 0;
+  st.pointsAsCircles = 1;
+  st.pointsAsPatterns = 0;
+  st.showRaysWithinBox = 0;
+  st.autoRotationCode = 0;
+  st.autoRotation.clear();
+  st.vgaAxesColour = 11;
+  st.vgaScreenColour = 10;
+  st.vgaGraphColour = 16;
+  setHomeView(st.view);
+  st.view.plotSize = kStartPlotSize;
+  st.view.viewOffset = {1, 1, 1};
+}
+
+// --- "QV3.ini" ---------------------------------------------------------------------------
+
+bool readConfiguration(toolkit::ToolkitState& tk, const std::string& text) {
+  toolkit::ItemReader reader(text);
+  std::optional<std::string> folder = reader.readText();
+  if (!folder) return false;
+  double numbers[11] = {};
+  for (double& value : numbers) {   // lines 2 to 12
+    std::optional<double> item = reader.readNumber();
+    if (!item) return false;
+    value = *item;
+  }
+  std::optional<std::string> printer = reader.readText();
+  if (!printer) return false;
+  std::optional<std::string> line14 = reader.readLine();
+  if (!line14) return false;
+
+  tk.dataFolder = *folder;
+  tk.configuredScreenMode = numbers[0];
+  tk.colours.screen = {numbers[1], numbers[2]};
+  tk.colours.window = {numbers[3], numbers[4]};
+  tk.colours.hotKey = {numbers[5], numbers[6]};
+  tk.colours.highlight = {numbers[7], numbers[8]};
+  tk.printerSetting = *printer;
+  const std::size_t colon = line14->find(':');
+  tk.printerKind = colon == std::string::npos ? 0 : toolkit::numericValue(std::string_view(*line14).substr(colon + 1));
+  const std::size_t comma = line14->find(',');
+  tk.printerPort = comma == std::string::npos ? 1 : toolkit::numericValue(std::string_view(*line14).substr(comma + 1));
+  return true;
+}
+
+// --- the swap file -----------------------------------------------------------------------
+
+std::string locateSwapFile(const toolkit::ToolkitState& tk) {
+  // Both searches yield a bare name, which is then opened in the current folder, where the
+  // front program writes the file.
+  if (device::files::fileExists(tk.dataFolder + "qvswap.ace")) return "qvswap.ace";
+  if (device::files::fileExists("qvswap.ACE")) return "qvswap.ACE";
+  return "";
+}
+
+void readSwapFile(PlotState& st, const std::string& text) {
+  try {
+    SwapItems items(text);
+    st.xName = items.text(kLocationSwapHead, "the X name");
+    st.yName = items.text(kLocationSwapHead, "the Y name");
+    st.zName = items.text(kLocationSwapHead, "the Z name");
+    st.groupName = items.text(kLocationSwapHead, "the grouping name");
+    if (trimRight(st.groupName) != kNoGrouping) {
+      const std::int32_t count = items.integer(kLocationSwapLabels, "the group count");
+      if (count < 0 || count > kMaxGroupLabels) {
+        swapFileError(kErrorSubscript, kLocationSwapLabels, std::to_string(count) + " group labels");
+      }
+      st.groupCount = count;
+      st.groupLabels.assign(static_cast<std::size_t>(count) + 1, "");
+      for (int k = 1; k <= count; ++k) {
+        st.groupLabels[static_cast<std::size_t>(k)] = items.text(kLocationSwapLabels, "a group label");
+      }
+    } else {
+      st.groupCount = 1;
+      st.groupLabels.assign(2, "");
+    }
+    st.databaseName = items.text(kLocationSwapHead, "the database name");
+    st.recordCount = items.integer(kLocationSwapHead, "the record count");
+    readDataRecords(st, items, text.size());
+  } catch (const std::bad_alloc&) {
+    swapFileError(kErrorOutOfMemory, kLocationSwapRecords, "too many records for memory");
+  } catch (const std::length_error&) {
+    swapFileError(kErrorOutOfMemory, kLocationSwapRecords, "too many records for memory");
+  }
+}
+
+// --- the command line --------------------------------------------------------------------
+
+bool isBlankCommandLine(std::string_view commandLine) {
+  return std::all_of(commandLine.begin(), commandLine.end(), [](char c) { return c == ' '; });
+}
+
+CommandLineParts splitCommandLine(std::string_view commandLine) {
+  const std::size_t slash = commandLine.find('/');
+  if (slash == std::string_view::npos) return {trimBoth(commandLine), ""};
+  return {trimBoth(commandLine.substr(0, slash)), std::string(commandLine.substr(slash))};
+}
+
+void evaluateOptions(PlotState& st, std::string_view options) {
+  const std::string upper = upperCase(options);
+  if (upper.find("/P") != std::string::npos) st.printOnStart = 1;
+  const std::size_t digits = upper.find("/D:");
+  if (digits != std::string::npos) {
+    st.displayDigits = std::string(options.substr(digits + 3, 8));
+  } else if (upper.find("/D") != std::string::npos) {
+    st.displayDigits = "01001000";
+  }
+}
+
+void applyDisplayDigits(PlotState& st) {
+  if (st.displayDigits.empty()) return;
+  int* const fields[8] = {&st.showRaysFromOrigin, &st.showAxes,         &st.showBox,
+                          &st.pointsAsDots,       &st.pointsAsCircles,  &st.pointsAsPatterns,
+                          &st.showRaysWithinBox,  &st.autoRotationCode};
+  for (std::size_t k = 0; k < 8; ++k) {
+    const char c = k < st.displayDigits.size() ? st.displayDigits[k] : ' ';
+    *fields[k] = (c >= '0' && c <= '9') ? c - '0' : 0;
+  }
+  st.displayDigits.clear();
+}
+
+void applyAutoRotationCode(PlotState& st) {
+  st.autoRotation.clear();
+  switch (st.autoRotationCode) {
+    case 1: st.autoRotation.pitchUp = 1; break;
+    case 2: st.autoRotation.pitchDown = 1; break;
+    case 3: st.autoRotation.rollDown = 1; break;
+    case 4: st.autoRotation.rollUp = 1; break;
+    case 5: st.autoRotation.yawUp = 1; break;
+    case 6: st.autoRotation.yawDown = 1; break;
+    default: break;
+  }
+  st.autoRotationCode = 0;
+}
+
+std::string completeDatabaseName(const std::string& name, const std::string& dataFolder) {
+  std::string full = name;
+  if (full.find('.') == std::string::npos) full += ".dbf";
+  if (full.find(':') == std::string::npos && full.find('\\') == std::string::npos) full = dataFolder + full;
+  return full;
+}
+
+// --- the screen --------------------------------------------------------------------------
+
+int normaliseScreenMode(double mode) {
+  const std::int64_t n = toolkit::roundHalfEven(mode);
+  return (n == 2 || n == 3 || n == 9 || n == 12) ? static_cast<int>(n) : 12;
+}
+
+void setModeConstants(PlotContext& p) {
+  const int mode = p.screenMode();
+  setProjectionConstants(p.st.view, mode);
+  p.st.barRowLimit = mode >= 9 ? 4 : 1;
+}
+
+namespace {
+
+// "... Press Enter ", a typed line, a cleared screen: how start-up gives up on the screen.
+int failureScreen(PlotContext& p, const char* message) {
+  device::Console& con = p.console();
+  con.writeText(message);
+  con.writeText("Press Enter ");
+  con.readTypedLine();
+  con.clearScreen();
+  return 0;
+}
+
+}  // namespace
+
+// --- the whole run -----------------------------------------------------------------------
+
+int runPlotProgram(PlotContext& p, const std::string& commandLine) {
+  PlotState& st = p.st;
+  device::Console& con = p.console();
+
+  setStartValues(p);
+
+  // "QV3.ini": any failure ends the program at once, without a word.
+  std::string configuration;
+  if (!device::files::readWholeFile("QV3.ini", configuration)) return 0;
+  if (!readConfiguration(p.tk, configuration)) return 0;
+
+  const std::string swapName = locateSwapFile(p.tk);
+  std::string swapText;
+  if (swapName.empty() || !device::files::readWholeFile(swapName, swapText)) {
+    return failureScreen(p, "PLOT PROGRAM CALLED INCORRECTLY ");
+  }
+  readSwapFile(st, swapText);
+  swapText.clear();
+  swapText.shrink_to_fit();
+
+  st.plotTitle = st.xName + " by " + st.yName + " by " + st.zName;
+  st.grfLoaded = 0;
+  st.printOnStart = 0;
+  st.displayDigits.clear();
+
+  if (!isBlankCommandLine(commandLine)) {
+    const CommandLineParts parts = splitCommandLine(commandLine);
+    evaluateOptions(st, parts.options);
+    loadGrfFile(p, parts.plotFile);
+    st.grfLoaded = 1;
+  }
+  applyDisplayDigits(st);
+  applyAutoRotationCode(st);
+
+  // The database header (a failure shows its message box; start-up goes on).
+  p.tk.databasePath = completeDatabaseName(st.databaseName, p.tk.dataFolder);
+  toolkit::openDatabase(p.tk);
+  toolkit::closeDatabase(p.tk);
+
+  // The screen.
+  p.tk.configuredScreenMode = normaliseScreenMode(p.tk.configuredScreenMode);
+  toolkit::chooseMonitor(p.tk);
+  p.tk.screenMode = normaliseScreenMode(p.tk.screenMode);
+  setModeConstants(p);
+  if (!con.setGraphicsMode(p.screenMode())) {
+    toolkit::resetTextScreen(p.tk);
+    con.beep();
+    return failureScreen(p, "Chosen screen resolution illegal. ");
+  }
+
+  runPlotLoop(p);
+
+  con.resetViewport();
+  con.clearScreen();
+  return 0;
+}
+
+int runPlotProgramTrapped(PlotContext& p, const std::string& commandLine) {
+  try {
+    return toolkit::runWithErrorTrap(p.tk, [&] { return runPlotProgram(p, commandLine); });
+  } catch (const device::ProgramExit& exit) {
+    return exit.status;
+  }
+}
+
+}  // namespace plot
