@@ -58,11 +58,12 @@ Device::Device(std::unique_ptr<Backend> backend, std::vector<ScriptItem> script,
 }
 
 Device::~Device() {
-  if (scriptStatePath.empty()) return;
-  if (removeStateFileAtEnd_) {
-    ::unlink(scriptStatePath.c_str());
-  } else {
-    saveScriptState();
+  saveScriptState();
+  // Only the temporary files the command interpreter makes are ever removed.
+  for (const std::string& path : handoverFiles_) {
+    const std::size_t slash = path.rfind('/');
+    if (path.compare(slash == std::string::npos ? 0 : slash + 1, 5, "gyro-") == 0)
+      ::unlink(path.c_str());
   }
 }
 
@@ -89,8 +90,15 @@ std::unique_ptr<Device> Device::fromEnvironment() {
         device->setScriptPosition(static_cast<std::size_t>(position), idleLeft);
       std::fclose(in);
     }
-    const char* handedOver = environment("QV3_KEYS_STATE_HANDOVER");
-    device->removeStateFileAtEnd_ = handedOver != nullptr && std::string(handedOver) == "1";
+  }
+  if (const char* handedOver = environment("QV3_HANDOVER_FILES")) {
+    const std::string list = handedOver;
+    for (std::size_t start = 0; start <= list.size();) {
+      std::size_t end = list.find(':', start);
+      if (end == std::string::npos) end = list.size();
+      if (end > start) device->handoverFiles_.push_back(list.substr(start, end - start));
+      start = end + 1;
+    }
   }
   return device;
 }

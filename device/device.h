@@ -75,6 +75,9 @@ class Device {
   const std::string& scriptFile() const { return scriptFile_; }
   // Writes "position idleLeft" to scriptStatePath (when set).
   void saveScriptState() const;
+  // Temporary files a program replaced by this one left behind (QV3_HANDOVER_FILES): this
+  // run removes them at its end, or hands them on when it is replaced in turn.
+  const std::vector<std::string>& handoverFiles() const { return handoverFiles_; }
 
  private:
   void runScreenItems();              // snaps and text dumps that are next
@@ -99,7 +102,7 @@ class Device {
   int pointerX_ = 0, pointerY_ = 0;   // driver units
   std::string scriptSource_;
   std::string scriptFile_;
-  bool removeStateFileAtEnd_ = false; // a state file handed over by a program that ended
+  std::vector<std::string> handoverFiles_;
 };
 
 }  // namespace device
