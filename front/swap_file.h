@@ -1,0 +1,38 @@
+// From the chosen fields to the plot: the group table, the swap file "QVSWAP.ACE" and the
+// start of the plot program.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "front/front_state.h"
+
+namespace front {
+
+inline constexpr const char* kSwapFileName = "QVSWAP.ACE";
+inline constexpr int kMaxGroups = 10;
+
+// The whole step: collectGroups (with a grouping field), writeSwapFile, launchPlotProgram.
+void runPlot(FrontContext& f);
+// The extraction alone (what runPlot does before the plot program starts): true when the
+// swap file was written, false when the grouping field has too many groups (message shown).
+bool extractPlotData(FrontContext& f);
+
+// Fills groupLabels and groupCount, sorted; false (with the message) past kMaxGroups.
+bool collectGroups(FrontContext& f);
+// Writes the swap file (replacing any old one, never leaving a half-written one) and closes
+// the database.
+void writeSwapFile(FrontContext& f);
+// "QV3PLOTS " + grfPath + " " + optionTail, run and waited for; then the front program is
+// restored (or ends, for a plot named on its command line).
+void launchPlotProgram(FrontContext& f);
+std::string plotCommandLine(const FrontContext& f);
+
+// A group label as the swap file keeps it: upper case, trailing blanks removed.
+std::string groupLabel(std::string_view raw);
+// A text item of the swap file: as it stands, or in double quotes when it holds a comma.
+std::string swapTextItem(std::string_view text);
+// The data line of one record, without its line end.
+std::string swapDataLine(float x, float y, float z, int group, double record);
+
+}  // namespace front

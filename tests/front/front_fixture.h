@@ -1,0 +1,63 @@
+// What the front program's tests share: a temporary folder to run in, a headless device with
+// a key script, a fresh FrontContext, and tables written on the spot and opened.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "device/device.h"
+#include "front/front_state.h"
+#include "tests/support/temp_folder.h"
+#include "toolkit/dbf_header.h"
+#include "toolkit/dbf_writer.h"
+
+namespace front_test {
+
+class FrontFixture {
+ public:
+  explicit FrontFixture(const std::string& script = "")
+      : dev(device::Device::headless(script)), f(std::make_unique<front::FrontContext>(*dev)) {}
+
+  // A fresh device and context with another key script (the folder stays).
+  void restart(const std::string& script) {
+    f.reset();
+    dev = device::Device::headless(script);
+    f = std::make_unique<front::FrontContext>(*dev);
+  }
+
+  // Writes the table under `name` in the folder and opens it as the database in use.
+  void openTable(const toolkit::DbfWriter& table, const std::string& name = "T.DBF") {
+    std::string error;
+    ASSERT_TRUE(table.save((folder.path() / name).string(), &error)) << error;
+    f->tk.databasePath = name;
+    toolkit::openDatabase(f->tk);
+    ASSERT_EQ(f->tk.databaseOpen, 1) << name;
+    toolkit::computeFieldOffsets(f->tk);
+  }
+
+  // The lines of a text file of the folder, split at CR LF; the last one ends with it.
+  std::vector<std::string> crlfLines(const std::string& name) const {
+    const std::string text = folder.read(name);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const auto end = text.find("\r\n", start);
+      if (end == std::string::npos) {
+        lines.push_back(text.substr(start) + "<no CR LF>");
+        break;
+      }
+      lines.push_back(text.substr(start, end - start));
+      start = end + 2;
+    }
+    return lines;
+  }
+
+  gyro_test::TempFolder folder;   // first: the current folder while the rest exists
+  std::unique_ptr<device::Device> dev;
+  std::unique_ptr<front::FrontContext> f;
+};
+
+}  // namespace front_test

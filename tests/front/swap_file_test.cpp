@@ -1,0 +1,145 @@
+// The group table and the swap file: labels, their order and limit, missing codes, and the
+// file line for line.
+#include "front/swap_file.h"
+
+#include <gtest/gtest.h>
+
+#include "device/screen.h"
+#include "front/records.h"
+#include "tests/front/front_fixture.h"
+#include "toolkit/items.h"
+
+namespace {
+
+using front_test::FrontFixture;
+
+TEST(SwapLineTest, NumbersInTheSuiteForm) {
+  EXPECT_EQ(front::swapDataLine(12.5f, 3, -4, 2, 17), " 12.5 , 3 ,-4 , 2 , 17 ");
+  EXPECT_EQ(front::swapDataLine(0.5f, 12345678, 1e-7f, 10, 1000000), " .5 , 1.234568E+07 , 1E-07 , 10 , 1000000 ");
+  EXPECT_EQ(front::swapTextItem("PLAIN"), "PLAIN");
+  EXPECT_EQ(front::swapTextItem("SMITH, J"), "\"SMITH, J\"");
+  EXPECT_EQ(front::groupLabel("  abc  "), "  ABC");
+}
+
+// Three numeric fields and a grouping field (character, or numeric when `numericGroup`).
+toolkit::DbfWriter groupedTable(const std::vector<std::string>& groups, bool numericGroup = false) {
+  toolkit::DbfWriter table({{"X", 'N', 6, 1}, {"Y", 'N', 6, 0}, {"Z", 'N', 8, 2},
+                            {"GRP", numericGroup ? 'N' : 'C', 6, numericGroup ? 1 : 0}});
+  int r = 0;
+  for (const std::string& g : groups) {
+    ++r;
+    table.addRecord({std::to_string(r) + ".5", std::to_string(r * 10), "-" + std::to_string(r), g});
+  }
+  return table;
+}
+
+std::vector<std::string> labelsOf(const front::FrontState& st) {
+  return std::vector<std::string>(st.groupLabels.begin() + 1, st.groupLabels.end());
+}
+
+void chooseXyzAndGroup(front::FrontContext& f, int group) {
+  f.st.selectedFields = {0, 1, 2, 3};
+  f.st.selectedCount = 3;
+  f.st.groupField = group;
+}
+
+TEST(GroupTest, LabelsAreUpperCasedTrimmedMatchedAndSorted) {
+  struct Case {
+    std::string label;
+    std::vector<std::string> values;
+    bool numeric;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {"case and trailing blanks", {"abc", "ABC   ", "Abc"}, false, {"ABC"}},
+      {"character order", {"b", "a", "B1", "", "c"}, false, {"", "A", "B", "B1", "C"}},
+      {"leading blanks stay", {" x", "x"}, false, {" X", "X"}},
+      // "2" and "2.0" are one value; the label is the text of the first record met.
+      {"numeric by value", {"2", "10", "2.0", "-1"}, true, {"    -1", "     2", "    10"}},
+  };
+  for (const Case& c : cases) {
+    FrontFixture fx;
+    fx.openTable(groupedTable(c.values, c.numeric));
+    chooseXyzAndGroup(*fx.f, 4);
+    ASSERT_TRUE(front::collectGroups(*fx.f)) << c.label;
+    const std::vector<std::string>& want = c.labels;
+    EXPECT_EQ(labelsOf(fx.f->st), want) << c.label;
+    EXPECT_EQ(fx.f->st.groupCount, static_cast<int>(c.labels.size())) << c.label;
+  }
+}
+
+TEST(GroupTest, TenGroupsAreTakenTheEleventhStopsThePlot) {
+  std::vector<std::string> ten;
+  for (int i = 0; i < 10; ++i) ten.push_back(std::string(1, static_cast<char>('A' + i)));
+  {
+    FrontFixture fx;
+    fx.openTable(groupedTable(ten));
+    chooseXyzAndGroup(*fx.f, 4);
+    EXPECT_TRUE(front::extractPlotData(*fx.f));
+    EXPECT_EQ(fx.f->st.groupCount, 10);
+    EXPECT_TRUE(fx.folder.exists("QVSWAP.ACE"));
+  }
+  std::vector<std::string> eleven = ten;
+  eleven.push_back("K");
+  FrontFixture fx("Enter");
+  fx.folder.write("QVSWAP.ACE", "old\r\n");
+  fx.openTable(groupedTable(eleven));
+  chooseXyzAndGroup(*fx.f, 4);
+  EXPECT_FALSE(front::extractPlotData(*fx.f));
+  const std::string text = device::screenText(fx.dev->screen());
+  EXPECT_NE(text.find("Maximum possible groups is 10"), std::string::npos) << text;
+  EXPECT_NE(text.find("Current grouping variable contains too many groups"), std::string::npos) << text;
+  EXPECT_EQ(fx.folder.read("QVSWAP.ACE"), "old\r\n") << "no swap file is written";
+}
+
+TEST(SwapFileTest, WholeFileWithGroupsMissingCodesAndDeletedRecords) {
+  FrontFixture fx;
+  // Record 2 deleted, 3 with the X code, 4 a blank X (0), 5 the grouping code, 6 a blank
+  // label, 7 a label with a comma.
+  toolkit::DbfWriter marked({{"X", 'N', 6, 1}, {"Y", 'N', 6, 0}, {"Z", 'N', 8, 2}, {"KIND", 'C', 3, 0}});
+  const std::vector<std::vector<std::string>> rows = {
+      {"12.5", "3", "-4", "oak"}, {"1", "2", "3", "pine"}, {"-99", "2", "3", "oak"},
+      {"", "7", ".25", "Oak"},  {"5", "5", "5", "N/A"},  {"6", "6", "6", ""}, {"0.5", "1", "2", "a,b"}};
+  for (std::size_t i = 0; i < rows.size(); ++i) marked.addRecord(rows[i], i == 1 ? '*' : ' ');
+  fx.folder.write("T.mv", "x: -99\r\nKIND:n/a\r\n");
+  fx.openTable(marked);
+  front::loadMissingCodes(*fx.f);
+  ASSERT_EQ(fx.f->st.missingCodesLoaded, 1);
+  chooseXyzAndGroup(*fx.f, 4);
+  ASSERT_TRUE(front::extractPlotData(*fx.f));
+  const std::vector<std::string> want = {
+      "X", "Y", "Z", "KIND", " 3 ", "", "\"A,B\"", "OAK", "T.DBF", " 7 ",
+      " 12.5 , 3 ,-4 , 3 , 1 ",
+      " 0 , 7 , .25 , 3 , 4 ",
+      " 6 , 6 , 6 , 1 , 6 ",
+      " .5 , 1 , 2 , 2 , 7 ",
+  };
+  EXPECT_EQ(fx.crlfLines("QVSWAP.ACE"), want);
+  EXPECT_EQ(fx.f->tk.databaseFile.isOpen(), false) << "the database is closed for the plot program";
+}
+
+TEST(SwapFileTest, WithoutGroupingEveryLineIsGroupOneAndAllDeletedGivesOnlyTheHead) {
+  FrontFixture fx;
+  toolkit::DbfWriter table({{"A", 'N', 4, 0}, {"B", 'N', 4, 0}, {"C", 'N', 4, 0}});
+  table.addRecord({"1", "2", "3"}, '*');
+  table.addRecord({"4", "5", "6"}, '*');
+  fx.openTable(table);
+  chooseXyzAndGroup(*fx.f, 0);
+  fx.f->st.selectedFields = {0, 3, 3, 1};
+  ASSERT_TRUE(front::extractPlotData(*fx.f));
+  EXPECT_EQ(fx.crlfLines("QVSWAP.ACE"),
+            (std::vector<std::string>{"C", "C", "A", "~~NONE", "T.DBF", " 2 "}));
+
+  FrontFixture live;
+  toolkit::DbfWriter two({{"A", 'N', 4, 0}, {"B", 'N', 4, 0}, {"C", 'N', 4, 0}});
+  two.addRecord({"1", "2", "3"});
+  two.addRecord({"4", "5", "6"});
+  live.openTable(two);
+  chooseXyzAndGroup(*live.f, 0);
+  ASSERT_TRUE(front::extractPlotData(*live.f));
+  EXPECT_EQ(live.crlfLines("QVSWAP.ACE"),
+            (std::vector<std::string>{"A", "B", "C", "~~NONE", "T.DBF", " 2 ", " 1 , 2 , 3 , 1 , 1 ",
+                                      " 4 , 5 , 6 , 1 , 2 "}));
+}
+
+}  // namespace
