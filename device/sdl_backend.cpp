@@ -170,6 +170,7 @@ class SdlBackend final : public Backend {
   // Ctrl+letter gives its control code on key-down; a system that also sends the letter as
   // text must not have it typed as well.
   char suppressText_ = 0;
+  bool dropText_ = false;                  // the text of a key repeat that was dropped
 
   bool suspended_ = false;
   bool fullScreen_ = false;
@@ -323,7 +324,9 @@ bool SdlBackend::handleEvent(const SDL_Event& event, LiveInput& input) {
       if (suppressText_ && text.size() == 1 &&
           (text[0] == suppressText_ || text[0] == suppressText_ - 'a' + 'A'))
         text.clear();
+      if (dropText_) text.clear();
       suppressText_ = 0;
+      dropText_ = false;
       input.keys += utf8ToCp437(text);
       return true;
     }
@@ -345,6 +348,13 @@ bool SdlBackend::handleEvent(const SDL_Event& event, LiveInput& input) {
 
 void SdlBackend::handleKeyDown(const SDL_KeyboardEvent& key, LiveInput& input) {
   suppressText_ = 0;
+  dropText_ = false;
+  // A held key repeats only when the program has taken what came before, so that turning the
+  // plot by holding an arrow stops when the arrow is let go, however slow each step is.
+  if (key.repeat && !input.keys.empty()) {
+    dropText_ = true;
+    return;
+  }
   const SDL_Keycode code = key.keysym.sym;
   const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
   if (alt && (code == SDLK_RETURN || code == SDLK_KP_ENTER)) {
@@ -530,6 +540,7 @@ void SdlBackend::resumeAfterChild() {
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
   suppressText_ = 0;
+  dropText_ = false;
   leftButton_ = rightButton_ = Button{};
   releaseButtons_ = true;
   needsPresent_ = true;

@@ -31,10 +31,11 @@ std::string readable(const std::string& keys) {
 }
 
 SDL_Event keyDown(SDL_Keycode key, Uint16 modifiers = KMOD_NONE,
-                  SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
+                  SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN, bool repeat = false) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.state = SDL_PRESSED;
+  event.key.repeat = repeat ? 1 : 0;
   event.key.keysym.sym = key;
   event.key.keysym.mod = modifiers;
   event.key.keysym.scancode = scancode;
@@ -179,6 +180,10 @@ TEST_F(SdlBackendTest, KeysArriveAsPcCodes) {
         keyDown(SDLK_KP_8, KMOD_NUM, SDL_SCANCODE_KP_8), textInput("8")},
        k::kUp + k::kPgDn + "8"},
       {"Alt+Enter switches the screen, types nothing", {keyDown(SDLK_RETURN, KMOD_LALT)}, ""},
+      {"a held key does not pile up repeats the program has not taken",
+       {keyDown(SDLK_UP), keyDown(SDLK_UP, KMOD_NONE, SDL_SCANCODE_UP, true), keyDown(SDLK_b),
+        textInput("b"), keyDown(SDLK_b, KMOD_NONE, SDL_SCANCODE_B, true), textInput("b")},
+       k::kUp + "b"},
   };
   for (const Case& c : cases) {
     LiveInput input;
@@ -186,6 +191,15 @@ TEST_F(SdlBackendTest, KeysArriveAsPcCodes) {
     backend_->poll(screen_, input);
     EXPECT_EQ(readable(input.keys), readable(c.expected)) << c.what;
   }
+
+  // Once the keys are taken, the repeat comes through.
+  LiveInput input;
+  push({keyDown(SDLK_b), textInput("b")});
+  backend_->poll(screen_, input);
+  input.keys.clear();
+  push({keyDown(SDLK_b, KMOD_NONE, SDL_SCANCODE_B, true), textInput("b")});
+  backend_->poll(screen_, input);
+  EXPECT_EQ(input.keys, "b");
 }
 
 TEST_F(SdlBackendTest, AltEnterTogglesFullScreen) {
