@@ -9,6 +9,7 @@
 namespace toolkit {
 
 // "VXPRT /SAVE (PLOT1.PCX) /MV", "VXPRT /PAGE  /R300 /MV /PL/L1", ...; may update printerPort.
+// Empty for a print with printer kind 0, which goes to the screen-print service instead.
 std::string printCommandLine(ToolkitState& tk);
 void runPrintUtility(ToolkitState& tk);
 
