@@ -1,0 +1,76 @@
+// Reading a large table: writes 1,000,000 records of three numeric fields and a character
+// field to a temporary folder, then times readRecord + fieldText + numericValue over all of
+// them, as the front program does when it extracts a plot. Prints records per second.
+//
+//   records_bench [RECORDS]
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "device/device.h"
+#include "front/front_state.h"
+#include "front/records.h"
+#include "toolkit/dbf_header.h"
+#include "toolkit/dbf_writer.h"
+#include "toolkit/numbers.h"
+
+int main(int argc, char** argv) {
+  const long records = argc > 1 ? std::atol(argv[1]) : 1000000;
+  std::string pattern = (std::filesystem::temp_directory_path() / "gyro-bench-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  const std::filesystem::path folder = pattern;
+  const std::string table = (folder / "BENCH.DBF").string();
+
+  {
+    toolkit::DbfWriter writer({{"X", 'N', 10, 3}, {"Y", 'N', 10, 3}, {"Z", 'N', 10, 3}, {"LABEL", 'C', 12, 0}});
+    char x[16], y[16], z[16], label[16];
+    for (long r = 1; r <= records; ++r) {
+      std::snprintf(x, sizeof x, "%.3f", static_cast<double>(r % 1000) / 7.0);
+      std::snprintf(y, sizeof y, "%.3f", -static_cast<double>(r % 977) * 1.5);
+      std::snprintf(z, sizeof z, "%ld", r % 100000);
+      std::snprintf(label, sizeof label, "group%ld", r % 10);
+      writer.addRecord({x, y, z, label});
+    }
+    std::string error;
+    if (!writer.save(table, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+  }
+
+  auto dev = device::Device::headless("");
+  front::FrontContext f(*dev);
+  f.tk.databasePath = table;
+
+  const auto start = std::chrono::steady_clock::now();
+  toolkit::openDatabase(f.tk);
+  if (f.tk.databaseOpen != 1) {
+    std::fprintf(stderr, "the table did not open\n");
+    return 1;
+  }
+  std::string text;
+  bool deleted = false;
+  double sum = 0;
+  std::size_t labelBytes = 0;
+  long read = 0;
+  for (std::int32_t r = 1; front::readRecord(f.tk, r, text, deleted); ++r) {
+    for (int i = 1; i <= 3; ++i) sum += toolkit::numericValue(front::fieldText(f.tk, text, i));
+    labelBytes += front::fieldText(f.tk, text, 4).size();
+    ++read;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  toolkit::closeDatabase(f.tk);
+
+  std::printf("records read: %ld (checksum %.3f, %zu label bytes)\n", read, sum, labelBytes);
+  std::printf("total: %.3f s, %.0f records per second\n", seconds, static_cast<double>(read) / seconds);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return read == records ? 0 : 1;
+}

@@ -1,0 +1,246 @@
+// The file chooser on the headless screen: the file list, picking, typing a name, a new
+// path, cancelling, the silent reopen, and plot-file mode with titles.
+#include "toolkit/file_chooser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "device/device.h"
+#include "tests/support/dbf_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "toolkit/dbf_header.h"
+#include "toolkit/dbf_writer.h"
+#include "toolkit/toolkit_state.h"
+
+namespace {
+
+// A headless toolkit on a folder holding ALPHA.DBF (1 record), BETA.DBF (2), notes.txt, and
+// sub/GAMMA.DBF (3) and sub/OTHER.XYZ (4, a table under another extension).
+struct Chooser {
+  Chooser() {
+    gyro_test::numberedTable(1).save("ALPHA.DBF");
+    gyro_test::numberedTable(2).save("BETA.DBF");
+    folder.write("notes.txt", "not a table\r\n");
+    std::filesystem::create_directory(folder.path() / "sub");
+    gyro_test::numberedTable(3).save("sub/GAMMA.DBF");
+    gyro_test::numberedTable(4).save("sub/OTHER.XYZ");
+  }
+  // Runs the chooser on a script; the screen as the first key met it is in "first.txt".
+  toolkit::ToolkitState& run(const std::string& script) {
+    dev = device::Device::headless("text first.txt " + script);
+    tk = std::make_unique<toolkit::ToolkitState>(*dev, toolkit::Program::Front);
+    tk->currentFolder = folderSetting;
+    toolkit::chooseFile(*tk);
+    return *tk;
+  }
+  // A further run on the same toolkit state (what the chooser remembers carries over).
+  toolkit::ToolkitState& runAgain(const std::string& script) {
+    dev = device::Device::headless(script);
+    tk->dev = dev.get();
+    toolkit::chooseFile(*tk);
+    return *tk;
+  }
+  std::string firstScreen() const { return folder.read("first.txt"); }
+
+  gyro_test::TempFolder folder;
+  std::string folderSetting;
+  std::unique_ptr<device::Device> dev;
+  std::unique_ptr<toolkit::ToolkitState> tk;
+};
+
+TEST(FileChooser, ListsTheTablesAndOpensTheOneChosen) {
+  Chooser c;
+  // Rows: Exit, new path, name, ALPHA, BETA.
+  toolkit::ToolkitState& tk = c.run("Down Down Down Down Enter");
+  const std::string screen = c.firstScreen();
+  for (const char* text : {"Current Directory", "Exit this option        (Esc)", "Choose new path          (F2)",
+                           "Enter choice by name     (F3)", "ALPHA", "BETA", "F2-Path F3-Enter Name Esc-End"}) {
+    EXPECT_NE(screen.find(text), std::string::npos) << text << " in\n" << screen;
+  }
+  EXPECT_EQ(screen.find("notes"), std::string::npos);
+  EXPECT_EQ(tk.fileCount, 2);
+  EXPECT_EQ(tk.chosenEntry, "BETA");
+  EXPECT_EQ(tk.databasePath, "BETA.dbf");
+  ASSERT_EQ(tk.databaseOpen, 1);
+  EXPECT_EQ(tk.recordCount, 2);
+
+  // The next run starts on the entry left highlighted.
+  c.runAgain("Enter");
+  EXPECT_EQ(tk.chosenEntry, "BETA");
+  EXPECT_EQ(tk.databaseOpen, 1);
+}
+
+TEST(FileChooser, CancellingLeavesNothingOpen) {
+  struct Case {
+    const char* what;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"Esc", "Esc"},
+      {"the Exit entry", "Enter"},
+      {"a sideways move", "Left"},
+      {"a sideways move to the right", "Right"},
+      {"an empty typed name, then Esc", "F3 Enter Esc"},
+  };
+  for (const Case& k : cases) {
+    Chooser c;
+    gyro_test::numberedTable(1).save("OPEN.DBF");
+    auto dev = device::Device::headless(k.script);
+    toolkit::ToolkitState tk(*dev, toolkit::Program::Front);
+    tk.databasePath = "OPEN.DBF";
+    toolkit::openDatabase(tk);
+    ASSERT_EQ(tk.databaseOpen, 1);
+    toolkit::chooseFile(tk);
+    EXPECT_EQ(tk.databaseOpen, 0) << k.what;
+    EXPECT_FALSE(tk.databaseFile.isOpen()) << k.what;
+    EXPECT_EQ(tk.databasePath, "") << k.what;
+    EXPECT_EQ(tk.chosenItem, 0) << k.what;
+  }
+}
+
+TEST(FileChooser, TypedNames) {
+  struct Case {
+    const char* typed;
+    const char* path;        // databasePath made of it
+    std::int32_t records;    // of the table opened
+  };
+  const Case cases[] = {
+      {"beta", "beta.dbf", 2},                 // ".dbf" added; names match without regard to case
+      {"sub/OTHER.XYZ", "sub/OTHER.XYZ", 4},   // an extension of its own is kept
+      {"sub\\gamma", "sub\\gamma.dbf", 3},     // a name with a folder is taken as it is
+      {"GAMMA", "sub/GAMMA.dbf", 3},           // a bare name is looked for in the folder
+  };
+  for (const Case& k : cases) {
+    Chooser c;
+    if (std::string(k.path).rfind("sub/G", 0) == 0) c.folderSetting = "sub/";
+    toolkit::ToolkitState& tk = c.run(std::string("F3 \"") + k.typed + "\" Enter");
+    EXPECT_EQ(tk.databasePath, k.path) << k.typed;
+    EXPECT_EQ(tk.databaseOpen, 1) << k.typed;
+    EXPECT_EQ(tk.recordCount, k.records) << k.typed;
+  }
+}
+
+TEST(FileChooser, NewPathAnswers) {
+  struct Case {
+    const char* typed;
+    const char* folder;      // currentFolder made of it
+  };
+  const Case cases[] = {
+      {"sub/", "sub/"},
+      {"./sub", "./sub/"},       // a separator is added at the end of a folder written with them
+      {".\\sub", ".\\sub\\"},
+  };
+  for (const Case& k : cases) {
+    Chooser c;
+    // Rows of the new list: Exit, new path, name, GAMMA.
+    toolkit::ToolkitState& tk = c.run(std::string("F2 \"") + k.typed + "\" Enter Down Down Down Enter");
+    EXPECT_EQ(tk.currentFolder, k.folder) << k.typed;
+    EXPECT_EQ(tk.databasePath, std::string(k.folder) + "GAMMA.dbf") << k.typed;
+    EXPECT_EQ(tk.databaseOpen, 1) << k.typed;
+    EXPECT_EQ(tk.recordCount, 3) << k.typed;
+  }
+}
+
+TEST(FileChooser, NoFilesFound) {
+  Chooser c;
+  c.folderSetting = "nothing/";
+  // The message, then an empty answer for the new path: nothing opened.
+  toolkit::ToolkitState& tk = c.run("Enter Enter");
+  EXPECT_NE(c.firstScreen().find("No files found in nothing/"), std::string::npos) << c.firstScreen();
+  EXPECT_EQ(tk.databaseOpen, 0);
+  EXPECT_EQ(tk.databasePath, "");
+  EXPECT_EQ(tk.currentFolder, "");
+
+  // A folder without a separator (a bare drive) gets none; then one that holds a table.
+  toolkit::ToolkitState& again = c.run("Enter \"C:\" Enter text second.txt Enter \"./sub\" Enter Down Down Down Enter");
+  EXPECT_NE(c.folder.read("second.txt").find("No files found in C:"), std::string::npos)
+      << c.folder.read("second.txt");
+  EXPECT_EQ(again.databasePath, "./sub/GAMMA.dbf");
+  EXPECT_EQ(again.databaseOpen, 1);
+
+  Chooser empty;
+  std::filesystem::remove(empty.folder.path() / "ALPHA.DBF");
+  std::filesystem::remove(empty.folder.path() / "BETA.DBF");
+  empty.run("Enter Enter");
+  EXPECT_NE(empty.firstScreen().find("No files found"), std::string::npos);
+  EXPECT_EQ(empty.firstScreen().find("No files found in"), std::string::npos);
+}
+
+TEST(FileChooser, ADamagedTableIsReported) {
+  Chooser c;
+  c.folder.write("BAD.DBF", std::string("\x8b\x01\x01\x01", 4) + std::string(60, '\0'));
+  // Rows: Exit, new path, name, ALPHA, BAD, BETA.
+  toolkit::ToolkitState& tk = c.run("Down Down Down Down Enter text message.txt Enter");
+  EXPECT_EQ(tk.databasePath, "BAD.dbf");
+  EXPECT_EQ(tk.databaseOpen, 0);
+  EXPECT_NE(c.folder.read("message.txt").find("Problems opening file named:BAD.dbf"), std::string::npos);
+}
+
+TEST(FileChooser, ReopenOpensTheCurrentTableWithoutAsking) {
+  Chooser c;
+  auto dev = device::Device::headless("");   // any key read would end the test
+  toolkit::ToolkitState tk(*dev, toolkit::Program::Front);
+  tk.databasePath = "sub/GAMMA.DBF";
+  toolkit::reopenDatabase(tk);
+  EXPECT_EQ(tk.databaseOpen, 1);
+  EXPECT_EQ(tk.recordCount, 3);
+  EXPECT_EQ(tk.recordLength, 9);
+  EXPECT_FALSE(tk.reopenSilently);
+  toolkit::reopenDatabase(tk);   // again, as after a child program
+  EXPECT_EQ(tk.databaseOpen, 1);
+  EXPECT_EQ(tk.databasePath, "sub/GAMMA.DBF");
+}
+
+TEST(FileChooser, ListHoldsTheFirst250FilesSorted) {
+  gyro_test::TempFolder folder;
+  std::set<std::string> made;
+  for (int i = 251; i >= 1; --i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "T%03d.%s", (i * 37) % 251 + 1, i % 2 == 0 ? "DBF" : "dbf");
+    folder.write(name, "");
+    made.insert(std::string(name).substr(0, 4));
+  }
+  folder.write("T999.GRF", "");
+  auto dev = device::Device::headless("");
+  toolkit::ToolkitState tk(*dev, toolkit::Program::Front);
+  toolkit::buildFileList(tk);
+  ASSERT_EQ(tk.fileCount, 250);
+  ASSERT_EQ(tk.fileList.size(), 251u);
+  EXPECT_TRUE(std::is_sorted(tk.fileList.begin() + 1, tk.fileList.end()));
+  EXPECT_EQ(std::set<std::string>(tk.fileList.begin() + 1, tk.fileList.end()).size(), 250u);
+  for (int i = 1; i <= 250; ++i) EXPECT_TRUE(made.count(tk.fileList[i])) << tk.fileList[i];
+}
+
+TEST(FileChooser, PlotFilesWithTheirTitles) {
+  Chooser c;
+  c.folder.write("B.GRF", "Second plot\r\nGYRO\r\n");
+  c.folder.write("A.grf", std::string(60, 'x') + "\r\n");
+  c.folder.write("C.GRF", "");
+  auto dev = device::Device::headless("text list.txt Down Down Down Down Enter");
+  toolkit::ToolkitState tk(*dev, toolkit::Program::Front);
+  tk.plotFileMode = true;
+  tk.fileMask = "*.GRF";
+  tk.showFileTitles = true;
+  toolkit::buildFileList(tk);
+  const std::string title50(50, 'x');
+  ASSERT_EQ(tk.fileList, (std::vector<std::string>{"", "A \xCD " + title50, "B \xCD Second plot", "C \xCD "}));
+
+  toolkit::chooseFile(tk);
+  EXPECT_EQ(tk.chosenEntry, "B \xCD Second plot");
+  EXPECT_EQ(tk.databaseOpen, 0);
+  EXPECT_NE(c.folder.read("list.txt").find("B ═ Second plot"), std::string::npos) << c.folder.read("list.txt");
+
+  // Leaving plot-file mode lists tables again.
+  tk.plotFileMode = false;
+  tk.showFileTitles = false;
+  toolkit::buildFileList(tk);
+  EXPECT_EQ(tk.fileList, (std::vector<std::string>{"", "ALPHA", "BETA"}));
+}
+
+}  // namespace
