@@ -8,6 +8,7 @@
 #include "device/device.h"
 #include "device/keys.h"
 #include "device/program_exit.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 
 namespace device {
@@ -147,6 +148,48 @@ TEST(DeviceScriptTest, TypedLineAtTheLastRowScrollsAndStopsAt255Characters) {
   EXPECT_EQ(console.cursorRow(), 25);
   EXPECT_EQ(console.cursorColumn(), 1);
   EXPECT_NE(dev->screen().cell(1, 1).ch, 't');   // scrolled away
+}
+
+TEST(DeviceEnvironmentTest, ScriptFileMouseAndDisplayComeFromTheEnvironment) {
+  gyro_test::TempFolder folder;
+  gyro_test::ScopedEnv display("QV3_DISPLAY", "headless");
+  gyro_test::ScopedEnv noMouse("QV3_NOMOUSE", "1");
+  gyro_test::ScopedEnv state("QV3_KEYS_STATE", std::nullopt);
+  folder.write("keys.txt", "# a run\nF1 Esc\n");
+  gyro_test::ScopedEnv keysFile("QV3_KEYS", "keys.txt");
+  auto dev = Device::fromEnvironment();
+  EXPECT_STREQ(dev->backend().name(), "headless");
+  EXPECT_FALSE(dev->mousePresent());
+  EXPECT_EQ(dev->screen().mode(), 0);
+  EXPECT_EQ(dev->console().readKey(), keys::function(1));
+  EXPECT_EQ(dev->console().readKey(), keys::kEsc);
+}
+
+TEST(DeviceEnvironmentTest, BadSettingsEndWithOneLineSayingWhy) {
+  gyro_test::TempFolder folder;
+  gyro_test::ScopedEnv state("QV3_KEYS_STATE", std::nullopt);
+  folder.write("bad.txt", "Enter\n\nclick 1\n");
+  struct Case {
+    const char* display;
+    const char* keys;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"headless", "bad.txt", "key script 3: click needs numbers from 1"},
+      {"headless", "missing.txt", "key script: cannot read \"missing.txt\""},
+      {"vga", "", "QV3_DISPLAY must be \"sdl\" or \"headless\", not \"vga\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    gyro_test::ScopedEnv display("QV3_DISPLAY", c.display);
+    gyro_test::ScopedEnv keysFile("QV3_KEYS", c.keys);
+    try {
+      Device::fromEnvironment();
+      ADD_FAILURE() << "no error";
+    } catch (const std::exception& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+  }
 }
 
 }  // namespace
