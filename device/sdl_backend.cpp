@@ -110,9 +110,10 @@ class SdlBackend final : public Backend {
   bool handleEvent(const SDL_Event& event, LiveInput& input);
   void handleKeyDown(const SDL_KeyboardEvent& key, LiveInput& input);
   void movePointer(int windowX, int windowY, LiveInput& input);
-  // Shows the screen if it changed or the window needs it, and one refresh has passed since
-  // the last time; true when it did.
-  bool presentIfDue(const Screen& screen);
+  // Shows the screen if it changed or the window needs it, at most once per display refresh;
+  // true when it did. With `keepPace` a changed screen waits for the next refresh (a poll);
+  // without, it is left for a later call (the steps of a sleep).
+  bool presentIfDue(const Screen& screen, bool keepPace);
   void present(const Screen& screen);
   void drawPicture(int width, int height);
   void toggleFullScreen();
@@ -126,8 +127,9 @@ class SdlBackend final : public Backend {
   bool targetTextures_ = false;            // the renderer can draw into textures
   SDL_AudioDeviceID audio_ = 0;
 
-  // Frame pacing: at most one present per display refresh. With vsync the present itself
-  // waits for the refresh, so a present may start a little early; without it the whole
+  // Frame pacing: at most one present per display refresh, so that a program that redraws as
+  // fast as it can (the plot's auto-rotation) is paced by the display. With vsync the present
+  // itself waits for the refresh, so it may start a little early; without vsync the whole
   // interval is kept here.
   bool vsync_ = false;
   double refreshSeconds_ = 1.0 / 60;
@@ -263,7 +265,7 @@ void SdlBackend::poll(const Screen& screen, LiveInput& input) {
   const bool changed = firstPoll_ || screen.generation != polledGeneration_;
   polledGeneration_ = screen.generation;
   firstPoll_ = false;
-  const bool presented = presentIfDue(screen);
+  const bool presented = presentIfDue(screen, true);
   // An idle wait loop polls without pause: give the core back for a moment. Never longer,
   // and never while the picture changes from poll to poll (auto-rotation).
   if (!gotInput && !changed && !presented) SDL_Delay(1);
@@ -400,12 +402,16 @@ void SdlBackend::toggleFullScreen() {
 
 // --- the picture -----------------------------------------------------------------------------
 
-bool SdlBackend::presentIfDue(const Screen& screen) {
+bool SdlBackend::presentIfDue(const Screen& screen, bool keepPace) {
   const bool changed = screen.generation != presentedGeneration_ || screen.mode() != presentedMode_;
   if (!changed && !needsPresent_) return false;
   if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return false;
   const double earliest = lastPresent_ + (vsync_ ? 0.75 : 1.0) * refreshSeconds_;
-  if (now() < earliest) return false;
+  const double early = earliest - now();
+  if (early > 0) {
+    if (!keepPace || !changed) return false;
+    std::this_thread::sleep_for(std::chrono::duration<double>(early));
+  }
   present(screen);
   presentedGeneration_ = screen.generation;
   presentedMode_ = screen.mode();
@@ -485,7 +491,7 @@ void SdlBackend::sleep(double seconds, const Screen& screen, LiveInput& input) {
   do {
     if (!suspended_) {
       pumpEvents(screen, input);
-      presentIfDue(screen);
+      presentIfDue(screen, false);
     }
     const double left = end - now();
     if (left <= 0) break;

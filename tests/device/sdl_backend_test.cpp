@@ -300,17 +300,21 @@ TEST_F(SdlBackendTest, ShowsTheScreenLetterboxedWhenItChanges) {
   backend_->sleep(0.05, screen_, input_);
   backend_->poll(screen_, input_);
   EXPECT_EQ(shownAt(500, 300), red);
-  // ... an announced one is, within a display refresh.
-  screen_.touch();
-  backend_->sleep(0.05, screen_, input_);
-  EXPECT_EQ(shownAt(500, 300), device::paletteToRgb(device::defaultPalette()[1]));
+  // ... an announced one is, at the next poll, however soon it comes: the poll waits for the
+  // display's next refresh. A program that redraws at every poll is thus paced by the display.
+  for (std::uint8_t colour : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}}) {
+    std::fill(screen_.pixels(), screen_.pixels() + 640 * 480, colour);
+    screen_.touch();
+    backend_->poll(screen_, input_);
+    EXPECT_EQ(shownAt(500, 300), device::paletteToRgb(device::defaultPalette()[colour]));
+  }
 
   // A mode change with a new size: the text screen, a white full block in the corner cell.
   screen_.setMode(0);
   resizeWindow(800, 600);
   screen_.cell(1, 1) = {0xDB, 0x0F};
   screen_.touch();
-  backend_->sleep(0.05, screen_, input_);
+  backend_->poll(screen_, input_);
   EXPECT_EQ(shownAt(4, 10), 0xFFFFFFu);    // the cell is 10 x 24 window pixels
   EXPECT_EQ(shownAt(14, 10), 0u);
   EXPECT_EQ(shownAt(4, 30), 0u);
