@@ -15,6 +15,19 @@ namespace front {
 namespace {
 
 constexpr const char* kEntryProgram = "QV3ENTRY";
+constexpr const char* kDosName = "qv3entry.exe";
+
+// The name under which the entry program is installed in the current folder: its DOS name
+// (any letter case), or the same program as an executable without an extension; "" when it
+// is not there.
+std::string installedEntryProgram() {
+  if (device::files::fileExists(kDosName)) return kDosName;
+  if (device::files::fileExists(kEntryProgram) &&
+      ::access(device::files::hostPath(kEntryProgram).c_str(), X_OK) == 0) {
+    return kEntryProgram;
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -23,16 +36,12 @@ std::string entryCommandLine(std::string_view databasePath) {
          toolkit::formatSuiteNumber(1.0f);
 }
 
-bool entryProgramPresent() {
-  // The DOS name of the program, or the same program installed without an extension.
-  if (device::files::fileExists("qv3entry.exe")) return true;
-  return device::files::fileExists(kEntryProgram) &&
-         ::access(device::files::hostPath(kEntryProgram).c_str(), X_OK) == 0;
-}
+bool entryProgramPresent() { return !installedEntryProgram().empty(); }
 
 void runEntryProgram(FrontContext& f) {
   toolkit::ToolkitState& tk = f.tk;
-  if (!entryProgramPresent()) {
+  const std::string program = installedEntryProgram();
+  if (program.empty()) {
     toolkit::showMessage(tk, "This option is only available when you install",
                          "the program in your QUORVANT directory");
     return;
@@ -44,9 +53,10 @@ void runEntryProgram(FrontContext& f) {
   toolkit::closeDatabase(tk);
   f.dev.mouse().mouseHide();
   // The program's name ends where its options begin, at the first "/", as the DOS command
-  // interpreter reads it; the interpreter here ends it at a blank, so one is put there.
+  // interpreter reads it; the interpreter here ends it at a blank, so the program is named
+  // as installed and followed by a blank, and it gets the options exactly.
   const std::string line = entryCommandLine(tk.databasePath);
-  device::runCommand(f.dev, std::string(kEntryProgram) + " " + line.substr(std::string_view(kEntryProgram).size()));
+  device::runCommand(f.dev, program + " " + line.substr(std::string_view(kEntryProgram).size()));
   f.dev.mouse().mouseReset();
   toolkit::reopenDatabase(tk);
 }
