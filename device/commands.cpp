@@ -13,7 +13,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -48,15 +47,6 @@ CommandLine splitCommandLine(std::string_view line) {
   return {std::string(line.substr(0, blank)), std::string(line.substr(blank + 1)), true};
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
 bool isProgramFile(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
@@ -70,7 +60,7 @@ std::vector<std::string> nameVariants(std::string_view name) {
   if (bare.size() != name.size() && !bare.empty()) {
     const std::string_view extension = name.substr(bare.size());
     for (const char* dos : {".exe", ".com", ".bat"}) {
-      if (sameIgnoringCase(extension, dos)) variants.push_back(bare);
+      if (files::sameIgnoringCase(extension, dos)) variants.push_back(bare);
     }
   }
   return variants;
@@ -92,7 +82,7 @@ std::string findInFolder(const std::string& folder, const std::vector<std::strin
   std::string found;
   while (const dirent* entry = ::readdir(dir)) {
     for (const std::string& name : variants) {
-      if (sameIgnoringCase(entry->d_name, name) && isProgramFile(joinPath(folder, entry->d_name))) {
+      if (files::sameIgnoringCase(entry->d_name, name) && isProgramFile(joinPath(folder, entry->d_name))) {
         found = joinPath(folder, entry->d_name);
         break;
       }
@@ -129,13 +119,6 @@ std::string makeTemporaryFile(const char* stem) {
   return pattern;
 }
 
-bool writeBytes(const std::string& path, const std::string& bytes) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  return std::fclose(out) == 0 && written;
-}
-
 // What a child program is handed: its environment, and the temporary files made for it.
 struct Handover {
   std::vector<std::string> environment;
@@ -167,7 +150,7 @@ Handover prepareHandover(Device& device, bool forChild) {
       keysFile = makeTemporaryFile("keys");
       if (!keysFile.empty()) {
         handover.madeFiles.push_back(keysFile);
-        writeBytes(keysFile, device.scriptSource());
+        files::writeWholeFile(keysFile, device.scriptSource());
       }
     }
     if (!forChild && !device.scriptStatePath.empty()) {
@@ -179,8 +162,7 @@ Handover prepareHandover(Device& device, bool forChild) {
       stateFile = makeTemporaryFile("keys-state");
       if (!stateFile.empty()) {
         handover.madeFiles.push_back(stateFile);
-        writeBytes(stateFile, std::to_string(device.scriptPosition()) + " " +
-                                  std::to_string(device.scriptIdleLeft()) + "\n");
+        files::writeWholeFile(stateFile, device.scriptStateText());
       }
     }
   }
@@ -314,17 +296,8 @@ int runCommand(Device& device, std::string_view commandLine) {
   ::close(report[0]);
   device.backend().resumeAfterChild();
 
-  if (!handover.stateFile.empty()) {
-    if (std::FILE* in = std::fopen(handover.stateFile.c_str(), "rb")) {
-      unsigned long long position = 0;
-      int idleLeft = 0;
-      if (std::fscanf(in, "%llu %d", &position, &idleLeft) == 2) {
-        device.setScriptPosition(static_cast<std::size_t>(position), idleLeft);
-        device.saveScriptState();
-      }
-      std::fclose(in);
-    }
-  }
+  if (!handover.stateFile.empty() && device.loadScriptState(handover.stateFile))
+    device.saveScriptState();   // for the program that started this one, if any
   for (const std::string& file : handover.madeFiles) ::unlink(file.c_str());
   return status;
 }

@@ -32,18 +32,6 @@ const char* environment(const char* name) {
   return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
-bool writeTextFile(const std::string& path, const std::string& text, std::string& error) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) {
-    error = "cannot create the file";
-    return false;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  const bool closed = std::fclose(out) == 0;
-  if (!written || !closed) error = "cannot write the file";
-  return written && closed;
-}
-
 }  // namespace
 
 Device::Device(std::unique_ptr<Backend> backend, std::vector<ScriptItem> script, bool mousePresent)
@@ -83,13 +71,7 @@ std::unique_ptr<Device> Device::fromEnvironment() {
   device->scriptFile_ = std::move(file);
   if (const char* state = environment("QV3_KEYS_STATE")) {
     device->scriptStatePath = state;
-    if (std::FILE* in = std::fopen(state, "rb")) {
-      unsigned long long position = 0;
-      int idleLeft = 0;
-      if (std::fscanf(in, "%llu %d", &position, &idleLeft) == 2)
-        device->setScriptPosition(static_cast<std::size_t>(position), idleLeft);
-      std::fclose(in);
-    }
+    device->loadScriptState(state);
   }
   if (const char* handedOver = environment("QV3_HANDOVER_FILES")) {
     const std::string list = handedOver;
@@ -117,12 +99,23 @@ void Device::setScriptPosition(std::size_t position, int idleLeft) {
   keyReadsDuringClick_ = 0;
 }
 
+std::string Device::scriptStateText() const {
+  return std::to_string(scriptPos_) + " " + std::to_string(idleLeft_) + "\n";
+}
+
 void Device::saveScriptState() const {
-  if (scriptStatePath.empty()) return;
-  if (std::FILE* out = std::fopen(scriptStatePath.c_str(), "wb")) {
-    std::fprintf(out, "%zu %d\n", scriptPos_, idleLeft_);
-    std::fclose(out);
-  }
+  if (!scriptStatePath.empty()) files::writeWholeFile(scriptStatePath, scriptStateText());
+}
+
+bool Device::loadScriptState(const std::string& path) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return false;
+  unsigned long long position = 0;
+  int idleLeft = 0;
+  const bool read = std::fscanf(in, "%llu %d", &position, &idleLeft) == 2;
+  std::fclose(in);
+  if (read) setScriptPosition(static_cast<std::size_t>(position), idleLeft);
+  return read;
 }
 
 void Device::advanceScript() {
@@ -149,7 +142,7 @@ void Device::runScreenItems() {
     if (item.kind == ScriptItem::Kind::Snap) {
       done = writePng(renderScreen(screen_), item.path, &error);
     } else {
-      done = writeTextFile(item.path, screenText(screen_), error);
+      done = files::writeWholeFile(item.path, screenText(screen_), &error);
     }
     if (!done)
       std::fprintf(stderr, "key script: cannot write \"%s\": %s\n", item.path.c_str(),

@@ -75,6 +75,9 @@ class Device {
   const std::string& scriptFile() const { return scriptFile_; }
   // Writes "position idleLeft" to scriptStatePath (when set).
   void saveScriptState() const;
+  std::string scriptStateText() const;           // that text
+  // Takes the position from such a file (what a child left); false when it holds none.
+  bool loadScriptState(const std::string& path);
   // Temporary files a program replaced by this one left behind (QV3_HANDOVER_FILES): this
   // run removes them at its end, or hands them on when it is replaced in turn.
   const std::vector<std::string>& handoverFiles() const { return handoverFiles_; }

@@ -24,11 +24,6 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
-}
-
 bool exists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
@@ -89,6 +84,11 @@ bool isRegularFile(const std::string& path) {
 }
 
 }  // namespace
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+}
 
 std::string hostPath(std::string_view name) {
   std::string resolved;
@@ -254,6 +254,19 @@ bool readTextLines(std::string_view name, std::vector<std::string>& lines) {
     start = end + 1;
   }
   return true;
+}
+
+bool writeWholeFile(std::string_view name, std::string_view bytes, std::string* error) {
+  const std::string path = hostPath(name);
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) {
+    if (error != nullptr) *error = std::string("cannot create the file: ") + std::strerror(errno);
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  const bool closed = std::fclose(out) == 0;
+  if ((!written || !closed) && error != nullptr) *error = "cannot write the file";
+  return written && closed;
 }
 
 std::string joinCrLf(const std::vector<std::string>& lines) {

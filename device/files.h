@@ -20,6 +20,9 @@ std::string hostPath(std::string_view name);
 bool fileExists(std::string_view name);      // an existing regular file
 bool folderExists(std::string_view name);
 
+// Names compared as DOS compares them: letter case ignored.
+bool sameIgnoringCase(std::string_view a, std::string_view b);
+
 // True when the name carries a folder: it holds ":", "\" or "/".
 bool hasFolder(std::string_view name);
 // True when the last part of the name holds a ".".
@@ -66,6 +69,8 @@ bool readWholeFile(std::string_view name, std::string& bytes);
 // Writes the text to a temporary name in the same folder and renames it into place, so the
 // old file stays whole when writing fails. False with the reason in `error`.
 bool writeFileAtomically(std::string_view name, std::string_view bytes, std::string* error = nullptr);
+// Writes the bytes over the file in place (for scratch files nobody else reads meanwhile).
+bool writeWholeFile(std::string_view name, std::string_view bytes, std::string* error = nullptr);
 // Joins lines with CR LF after each.
 std::string joinCrLf(const std::vector<std::string>& lines);
 

@@ -2,8 +2,9 @@
 // service (INT 16h, function 0): a character, or 0 followed by the key's scan code.
 #include "device/keys.h"
 
+#include "device/files.h"
+
 #include <string>
-#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -34,21 +35,11 @@ const std::vector<NamedKey>& namedKeys() {
   return table;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string keyFromName(std::string_view name) {
   for (const NamedKey& k : namedKeys()) {
-    if (equalsIgnoringCase(name, k.name)) return k.key;
+    if (files::sameIgnoringCase(name, k.name)) return k.key;
   }
   return "";
 }

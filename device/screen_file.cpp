@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -67,10 +66,7 @@ bool writeScreenFile(const Screen& screen, const std::string& path) {
   if (screen.isGraphics())
     out.append(reinterpret_cast<const char*>(screen.pixels()),
                static_cast<std::size_t>(screen.width()) * static_cast<std::size_t>(screen.height()));
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-  return std::fclose(file) == 0 && written;
+  return files::writeWholeFile(path, out);
 }
 
 bool readScreenFile(const std::string& path, Screen& screen) {
