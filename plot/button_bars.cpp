@@ -81,6 +81,21 @@ void applyMovementKey(PlotContext& p, const std::string& key) {
   }
 }
 
+// Setting the graphics mode again brings back the standard palette: the colour settings in
+// force are shown again (VGA: the table entries of attributes 1, 2 and 0; EGA: the
+// background attribute).
+void showColourSettings(PlotContext& p) {
+  const PlotState& st = p.st;
+  device::Console& con = p.console();
+  if (p.screenMode() == 12) {
+    con.setPalette(1, paletteTableValue(st.vgaAxesColour));
+    con.setPalette(2, paletteTableValue(st.vgaGraphColour));
+    con.setPalette(0, paletteTableValue(st.vgaScreenColour));
+  } else if (p.screenMode() == 9) {
+    con.setTextColour(st.egaGraphColour, st.egaScreenColour);
+  }
+}
+
 }  // namespace
 
 char buttonLetter(std::string_view label) {
@@ -133,6 +148,7 @@ void drawBarAndReadouts(PlotContext& p) {
   const int mode = p.screenMode();
 
   con.setGraphicsMode(mode);
+  showColourSettings(p);
   con.resetViewport();
   con.clearScreen();
   setPlotViewport(p);

@@ -1,0 +1,66 @@
+// A plot screen for tests: a headless device with a script, a fresh PlotContext in a chosen
+// graphics mode at the home view, points added in model coordinates, and pixels read back
+// in viewport coordinates.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "device/device.h"
+#include "device/screen.h"
+#include "plot/plot_drawing.h"
+#include "plot/plot_state.h"
+#include "plot/startup.h"
+#include "plot/view_transform.h"
+
+namespace plot_test {
+
+class PlotScreen {
+ public:
+  explicit PlotScreen(int mode = 12, std::string_view script = "")
+      : dev(device::Device::headless(script)), p(std::make_unique<plot::PlotContext>(*dev)) {
+    plot::setStartValues(*p);
+    p->tk.screenMode = mode;
+    plot::setModeConstants(*p);
+    p->console().setGraphicsMode(mode);
+    plot::setPlotViewport(*p);
+    // The colours the display starts with in VGA: axes attribute 1, graph shift 11.
+    p->st.egaAxesColour = mode == 12 ? 1 : 11;
+    p->st.vgaGraphColour = mode == 12 ? 11 : 15;
+    p->st.points.assign(1, plot::PlotPoint{});
+  }
+
+  plot::PlotState& st() { return p->st; }
+  device::Screen& screen() { return dev->screen(); }
+
+  // A point in model coordinates (already scaled).
+  void addPoint(float x, float y, double z, float group = 1) {
+    plot::PlotPoint pt;
+    pt.x = x;
+    pt.y = y;
+    pt.z = z;
+    pt.group = group;
+    p->st.points.push_back(pt);
+    p->st.pointCount = static_cast<std::int32_t>(p->st.points.size() - 1);
+  }
+
+  void setGroups(int count) {
+    p->st.groupCount = count;
+    p->st.groupLabels.assign(static_cast<std::size_t>(count) + 1, "");
+    for (int k = 1; k <= count; ++k) p->st.groupLabels[static_cast<std::size_t>(k)] = "G" + std::to_string(k);
+  }
+
+  // Where a model point lands, in viewport pixels, at the current view.
+  plot::ScreenPoint at(float x, float y, float z) {
+    return plot::toScreen(plot::makeProjection(p->st.view), x, y, z);
+  }
+  // The attribute of a viewport pixel (the viewport starts at screen row 20).
+  int pixel(int x, int y) const { return dev->screen().pixel(x, y + 20); }
+  int pixel(plot::ScreenPoint s, int dx = 0, int dy = 0) const { return pixel(s.x + dx, s.y + dy); }
+
+  std::unique_ptr<device::Device> dev;
+  std::unique_ptr<plot::PlotContext> p;
+};
+
+}  // namespace plot_test
