@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "device/backend.h"
 #include "device/keys.h"
 #include "device/screen.h"
+#include "tests/support/run_program.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -361,6 +364,38 @@ TEST(SdlBackendNoDisplay, SaysSoAndNamesTheHeadlessDisplay) {
     EXPECT_NE(message.find("set QV3_DISPLAY=headless to run without one"), std::string::npos)
         << message;
   }
+}
+
+// The front program run on the window, by a key script that ends it, shows the very screens
+// it shows headless: snaps and text dumps come from the emulated screen either way.
+TEST(SdlProgramRun, FrontProgramShowsInTheWindowWhatItShowsHeadless) {
+  namespace fs = std::filesystem;
+  const fs::path program = fs::path(GYRO_BIN_DIR) / "QV3GYRO";
+  if (!fs::exists(program)) GTEST_SKIP() << "QV3GYRO is not built in " << GYRO_BIN_DIR;
+  const fs::path demo = fs::path(GYRO_SOURCE_DIR) / "tools" / "demo";
+  gyro_test::TempFolder folder;
+  const std::string script = "snap a.png text a.txt Enter snap b.png text b.txt \"Q\"\n";
+  for (const char* display : {"headless", "sdl"}) {
+    SCOPED_TRACE(display);
+    const fs::path run = folder.path() / display;
+    fs::create_directory(run);
+    for (const char* file : {"QV3.ini", "pass.ace"})
+      fs::copy_file(demo / file, run / file);
+    folder.write(std::string(display) + "/keys.txt", script);
+    const gyro_test::ProgramRun result = gyro_test::runProgram(
+        program.string(), run.string(),
+        {{"QV3_DISPLAY", display}, {"QV3_KEYS", "keys.txt"}, {"SDL_VIDEODRIVER", "dummy"},
+         {"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_TRUE(result.started);
+    ASSERT_FALSE(result.killed) << "the program did not end at its script's \"Q\"";
+    EXPECT_EQ(result.exitStatus, 0);
+  }
+  for (const char* file : {"a.png", "a.txt", "b.png", "b.txt"}) {
+    const std::string headless = folder.read(std::string("headless/") + file);
+    EXPECT_FALSE(headless.empty()) << file;
+    EXPECT_TRUE(headless == folder.read(std::string("sdl/") + file)) << file << " differs";
+  }
+  EXPECT_NE(folder.read("sdl/b.txt").find("GYRO - XYZ Data Visualization"), std::string::npos);
 }
 
 }  // namespace
