@@ -1,0 +1,92 @@
+// Both programs from one key script: QV3GYRO opens a table with "S", plots it with "A"
+// (QV3PLOTS found beside it), the plot is left with "E", and the menu comes back with the
+// same table open.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/front/front_fixture.h"
+#include "toolkit/items.h"
+
+namespace {
+
+using front_test::FrontFixture;
+
+// Runs a program of the build in the current folder with the headless display and the key
+// script; its exit status.
+int runProgram(const std::string& program, const std::string& script) {
+  {
+    std::ofstream("keys.txt", std::ios::binary) << script;
+  }
+  const std::string command = "QV3_DISPLAY=headless QV3_KEYS=keys.txt '" + std::string(GYRO_BIN_DIR) +
+                              "/" + program + "' >run.log 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(EndToEndTest, TableOpenedPlottedAndBackToTheMenu) {
+  if (!std::filesystem::exists(std::filesystem::path(GYRO_BIN_DIR) / "QV3PLOTS")) {
+    GTEST_SKIP() << "QV3PLOTS is not built";
+  }
+  FrontFixture fx;
+  fx.folder.write("QV3.ini", "\r\n12\r\n15\r\n1\r\n0\r\n7\r\n14\r\n1\r\n15\r\n4\r\n0\r\n0\r\nLPT1:\r\nPRINTER:2,1\r\n");
+  toolkit::DbfWriter table({{"X", 'N', 5, 1}, {"Y", 'N', 5, 1}, {"Z", 'N', 5, 1}, {"KIND", 'C', 8, 0}});
+  table.addRecord({"1.5", "2", "3", "oak"});
+  table.addRecord({"-4", "5", "6.5", "pine"});
+  table.addRecord({"7", "8", "9", "Oak"});
+  std::string error;
+  ASSERT_TRUE(table.save((fx.folder.path() / "TREES.DBF").string(), &error)) << error;
+
+  const std::string script =
+      "\"S\"\n"
+      "Down Down Down Enter   # the chooser: Exit, new path, by name, then TREES (opened as TREES.dbf)\n"
+      "text menu1.txt\n"
+      "\"A\"\n"
+      "\"1,2,3\" Enter\n"
+      "\"4\" Enter            # grouping by KIND\n"
+      "text plot.txt\n"
+      "snap plot.png\n"
+      "\"E\"                  # leaves the plot\n"
+      "text menu2.txt\n"
+      "\"Q\"\n";
+  EXPECT_EQ(runProgram("QV3GYRO", script), 0) << fx.folder.read("run.log");
+
+  const std::string menu1 = fx.folder.read("menu1.txt");
+  EXPECT_NE(menu1.find("TREES.dbf                    RECORDS= 3"), std::string::npos) << menu1;
+
+  EXPECT_EQ(fx.crlfLines("QVSWAP.ACE"),
+            (std::vector<std::string>{"X", "Y", "Z", "KIND", " 2 ", "OAK", "PINE", "TREES.dbf", " 3 ",
+                                      " 1.5 , 2 , 3 , 1 , 1 ", "-4 , 5 , 6.5 , 2 , 2 ",
+                                      " 7 , 8 , 9 , 1 , 3 "}));
+
+  // The plot program's first picture: its bar, the field names and the group legend.
+  const std::string plot = fx.folder.read("plot.txt");
+  EXPECT_NE(plot.find("< Exit >"), std::string::npos) << plot;
+  EXPECT_NE(plot.find("X=X"), std::string::npos) << plot;
+  EXPECT_NE(plot.find("BY=KIND"), std::string::npos) << plot;
+  EXPECT_NE(plot.find("OAK"), std::string::npos) << plot;
+  EXPECT_NE(plot.find("PINE"), std::string::npos) << plot;
+  EXPECT_GT(fx.folder.read("plot.png").size(), 1000u);
+
+  const std::string menu2 = fx.folder.read("menu2.txt");
+  EXPECT_NE(menu2.find("Choose Analysis Option"), std::string::npos) << menu2;
+  EXPECT_NE(menu2.find("TREES.dbf                    RECORDS= 3"), std::string::npos) << menu2;
+}
+
+TEST(EndToEndTest, PlotNamedOnTheCommandLineMissingIsReported) {
+  FrontFixture fx;
+  const std::string command = "QV3_DISPLAY=headless QV3_KEYS=keys.txt '" + std::string(GYRO_BIN_DIR) +
+                              "/QV3GYRO' 'SALES /P' >run.log 2>&1";
+  {
+    std::ofstream("keys.txt", std::ios::binary) << "text shown.txt\nEnter\n\"Q\"\n";
+  }
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << fx.folder.read("run.log");
+  const std::string shown = fx.folder.read("shown.txt");
+  EXPECT_NE(shown.find("GRF file named SALES.GRF not found"), std::string::npos) << shown;
+}
+
+}  // namespace
