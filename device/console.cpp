@@ -89,12 +89,19 @@ std::string formatNumberField(double number, int integerPlaces, bool point, int 
   auto [whole, fraction] = fixedDigits(std::fabs(number), decimals);
   const bool zero = whole.empty() && fraction.find_first_not_of('0') == std::string::npos;
   const std::string sign = number < 0 && !zero ? "-" : "";
-  const std::string tail = point ? "." + fraction : "";
+  std::string tail;
+  if (point) tail.append(1, '.').append(fraction);
   // A zero before the point only where the field has room for it (or where it is the only digit).
-  if (whole.empty() && (!point || sign.size() + 1 + tail.size() <= width)) whole = "0";
-  std::string body = sign + whole + tail;
-  if (body.size() > width) return "%" + sign + (whole.empty() ? "0" : whole) + tail;
-  return std::string(width - body.size(), ' ') + body;
+  const bool zeroFits = !point || sign.size() + 1 + tail.size() <= width;
+  if (whole.empty() && zeroFits) whole.assign(1, '0');
+  std::string body;
+  body.append(sign).append(whole).append(tail);
+  if (body.size() > width) {
+    std::string marked(1, '%');
+    marked.append(sign).append(whole.empty() ? std::string(1, '0') : whole).append(tail);
+    return marked;
+  }
+  return std::string(width - body.size(), ' ').append(body);
 }
 
 Console::Console(Device& device) : device_(device) {}
