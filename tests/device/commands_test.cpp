@@ -118,6 +118,21 @@ TEST_F(CommandsTest, ChildGoesOnFromAScriptFile) {
   EXPECT_EQ(dev->console().readKey(), keys::kEnter);
 }
 
+TEST_F(CommandsTest, ProgramStartedInPlaceGoesOnWithTheScriptAndLeavesNoFilesBehind) {
+  folder.installProgram("script_child", "CHILD");
+  std::filesystem::create_directory(folder.path() / "tmp");
+  gyro_test::ScopedEnv tmp("TMPDIR", (folder.path() / "tmp").string());
+  dev = Device::headless("\"a\" \"b\" \"c\" Up Down F2");
+  EXPECT_EQ(dev->console().readKey(), "a");
+  EXPECT_EQ(runCommand(*dev, "CHILD child"), 0);
+  EXPECT_EQ(folder.read("record.txt"), "'b' 'c' \nUp Down \n");
+  EXPECT_EQ(dev->console().readKey(), keys::function(2));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "tmp"));
+  testing::internal::CaptureStderr();
+  startInPlace(*dev, "NOSUCHPROGRAM");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot find the program \"NOSUCHPROGRAM\"\n");
+}
+
 TEST(ProgramCommandLineTest, OneArgumentAsItIsSeveralJoinedByBlanks) {
   char name[] = "QV3PLOTS", a[] = "  PLOT.GRF", b[] = "/P", c[] = "";
   char* none[] = {name};

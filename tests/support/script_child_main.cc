@@ -1,15 +1,16 @@
 // A child program for the key-script tests: with a device made from the environment, as the
 // suite's programs make theirs, it reads two keys and appends their names to the file named
-// by QV3_RECORD, one line.
+// by QV3_RECORD, one line. Given a command line, it then starts that in its place.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "device/commands.h"
 #include "device/device.h"
 #include "device/keys.h"
 #include "device/program_exit.h"
 
-int main() {
+int main(int argc, char** argv) {
   try {
     auto device = device::Device::fromEnvironment();
     std::string line;
@@ -24,6 +25,11 @@ int main() {
         std::fprintf(out, "%s\n", line.c_str());
         std::fclose(out);
       }
+    }
+    const std::string then = device::programCommandLine(argc, argv);
+    if (!then.empty()) {
+      device::startInPlace(*device, then);
+      return 2;
     }
     return 0;
   } catch (const device::ProgramExit& exit) {
