@@ -22,4 +22,12 @@ void drawListFrame(ToolkitState& tk);
 // The frame of the message, yes/no and input boxes: borders and shadow only.
 void drawDialogFrame(ToolkitState& tk);
 
+// Writes `text` at row, column in the current colours, cut to the columns 1-80 of that row
+// so that a long line never wraps onto the next row or scrolls the screen; the cursor ends
+// after the last character written. Every window writes its pieces through this.
+void writeAt(ToolkitState& tk, int row, int column, std::string_view text);
+// Code page 437 characters of the frames.
+inline constexpr int kHorizontalLine = 196, kVerticalLine = 179, kTopLeft = 218, kTopRight = 191,
+                     kBottomLeft = 192, kBottomRight = 217, kUpArrow = 24, kDownArrow = 25;
+
 }  // namespace toolkit

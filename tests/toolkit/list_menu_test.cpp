@@ -1,0 +1,274 @@
+// The list menu: geometry, scrolling figures, the thumb, clicks, letters, function keys, F1.
+#include "toolkit/list_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_folder.h"
+#include "tests/toolkit/toolkit_fixture.h"
+
+namespace {
+
+using toolkit_test::chars;
+using toolkit_test::Session;
+
+// Entries "Item 1" .. "Item n".
+void fill(toolkit::ToolkitState& tk, int n) {
+  tk.buttonLabels.assign(1, "");
+  for (int i = 1; i <= n; ++i) tk.buttonLabels.push_back("Item " + std::to_string(i));
+  tk.menuItemCount = n;
+}
+
+// 40 entries in 10 rows at rows 6-15 (top border 5), columns 21-30, right border 31.
+void fortyInTen(toolkit::ToolkitState& tk) {
+  fill(tk, 40);
+  tk.window = toolkit::WindowRect{5, 20, 10, 10};
+}
+
+struct Outcome {
+  int exitCode;
+  double chosen;
+  int bar;
+  double first;
+};
+
+Outcome outcomeOf(const toolkit::ToolkitState& tk) {
+  return {tk.dialogExit, tk.chosenItem, tk.selectedButton, tk.firstVisibleItem};
+}
+
+// A key script and the outcome it should leave.
+struct Case {
+  const char* script;
+  Outcome want;
+};
+
+void expectOutcome(const toolkit::ToolkitState& tk, const Outcome& want, const std::string& what) {
+  const Outcome got = outcomeOf(tk);
+  EXPECT_EQ(got.exitCode, want.exitCode) << what;
+  EXPECT_EQ(got.chosen, want.chosen) << what;
+  EXPECT_EQ(got.bar, want.bar) << what;
+  EXPECT_EQ(got.first, want.first) << what;
+}
+
+TEST(ListMenu, ThreeEntriesFitAndWrapAround) {
+  const Case cases[] = {
+      {"Enter", {2, 1, 1, 1}},
+      {"Down Down Enter", {2, 3, 3, 1}},
+      {"Down Down Down Enter", {2, 1, 1, 1}},  // past the last row: back to the first
+      {"Up Enter", {2, 3, 3, 1}},              // above the first: the last
+      {"End Enter", {2, 1, 1, 1}},             // all visible: End goes to the first
+      {"Down PgDn PgUp Enter", {2, 2, 2, 1}},
+      {"Esc", {1, -5, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    Session run{c.script};
+    fill(run.tk, 3);
+    run.tk.window = toolkit::WindowRect{};  // everything derived
+    run.tk.chosenItem = -5;
+    toolkit::runListMenu(run.tk);
+    expectOutcome(run.tk, c.want, c.script);
+    // V = N = 3 rows at the top; W = 6; left (78 - 6) / 2 = 36.
+    EXPECT_EQ(run.tk.window.innerHeight, 3) << c.script;
+    EXPECT_EQ(run.tk.window.top, 1) << c.script;
+    EXPECT_EQ(run.tk.window.innerWidth, 6) << c.script;
+    EXPECT_EQ(run.tk.window.left, 36) << c.script;
+    EXPECT_EQ(run.span(2, 36, 43), "\xB3Item 1\x18") << c.script << run.dump();
+    EXPECT_EQ(run.span(3, 36, 43), "\xB3Item 2\xB3") << c.script;  // no thumb
+    EXPECT_EQ(run.span(4, 36, 43), "\xB3Item 3\x19") << c.script;
+  }
+}
+
+TEST(ListMenu, RowsAreCutToFitAboveRow23) {
+  Session run{"Esc"};
+  fill(run.tk, 40);
+  run.tk.window = toolkit::WindowRect{1, 0, 0, 24};
+  toolkit::runListMenu(run.tk);
+  EXPECT_EQ(run.tk.window.innerHeight, 22);
+  EXPECT_EQ(run.tk.window.top, 1);
+  EXPECT_EQ(run.span(23, 1, 80).find("Item 22"), 35u) << run.dump();
+  // A window asked for lower down moves to the top when its rows would pass row 23.
+  Session lower{"Esc"};
+  fill(lower.tk, 40);
+  lower.tk.window = toolkit::WindowRect{8, 0, 0, 20};
+  toolkit::runListMenu(lower.tk);
+  EXPECT_EQ(lower.tk.window.top, 1);
+  EXPECT_EQ(lower.tk.window.innerHeight, 20);
+}
+
+TEST(ListMenu, ScrollingFigures) {
+  const Case cases[] = {
+      {"Down Down Down Down Down Down Down Down Down Enter", {2, 10, 10, 1}},
+      {"Down Down Down Down Down Down Down Down Down Down Enter", {2, 11, 10, 2}},  // scrolls by one
+      {"End Enter", {2, 40, 10, 31}},
+      {"End Down Down Enter", {2, 40, 10, 31}},   // stays on the last entry
+      {"PgDn Enter", {2, 6, 1, 6}},               // by V / 2 = 5
+      {"PgDn PgDn PgDn PgDn PgDn PgDn PgDn Enter", {2, 31, 1, 31}},  // never past 31
+      {"PgDn PgDn PgUp Enter", {2, 6, 1, 6}},
+      {"PgDn PgUp PgUp Enter", {2, 1, 1, 1}},
+      {"End Home Enter", {2, 1, 1, 1}},
+      {"PgDn Up Enter", {2, 5, 1, 5}},            // above the first row: scrolls back one
+      {"PgDn PgDn Down Down Up Up Up Enter", {2, 10, 1, 10}},
+  };
+  for (const auto& c : cases) {
+    Session run{c.script};
+    fortyInTen(run.tk);
+    toolkit::runListMenu(run.tk);
+    expectOutcome(run.tk, c.want, c.script);
+    const int first = static_cast<int>(c.want.first);
+    EXPECT_EQ(run.span(6, 21, 30), "Item " + std::to_string(first) + std::string(first < 10 ? 4 : 3, ' '))
+        << c.script << run.dump();
+  }
+}
+
+TEST(ListMenu, ScrollThumbRows) {
+  // Row (top + 1) + int(V * F / (N - V)), kept between top + 2 and top + V - 1.
+  EXPECT_EQ(toolkit::scrollThumbRow(5, 10, 1, 40), 7);
+  EXPECT_EQ(toolkit::scrollThumbRow(5, 10, 6, 40), 8);
+  EXPECT_EQ(toolkit::scrollThumbRow(5, 10, 16, 40), 11);
+  EXPECT_EQ(toolkit::scrollThumbRow(5, 10, 31, 40), 14);
+  EXPECT_EQ(toolkit::scrollThumbRow(1, 22, 19, 40), 22);
+}
+
+TEST(ListMenu, TheThumbMovesAndTheBorderIsMended) {
+  Session run{"PgDn PgDn PgDn Esc"};
+  fortyInTen(run.tk);
+  toolkit::runListMenu(run.tk);
+  // F = 16: thumb at row 11; earlier thumbs (rows 7, 8, 9) are border again.
+  std::string column;
+  for (int r = 5; r <= 16; ++r) column += static_cast<char>(run.ch(r, 31));
+  EXPECT_EQ(column, "\xBF\x18\xB3\xB3\xB3\xB3\xB0\xB3\xB3\xB3\x19\xD9") << run.dump();
+}
+
+TEST(ListMenu, ClicksOnEntriesAndOnTheRightBorder) {
+  const Case cases[] = {
+      {"click 8 25", {2, 3, 3, 1}},                 // an entry: chosen at once
+      {"PgDn click 15 21", {2, 15, 10, 6}},
+      {"click 8 20", {2, 3, 3, 1}},                 // the left border column counts as the entry's
+      {"click 11 31 Enter", {2, 16, 1, 16}},        // half-way down: p = 0.4, F = 16
+      {"PgDn PgDn click 7 31 Enter", {2, 1, 1, 1}}, // the top tenth: the first entry
+      {"PgDn click 6 31 Enter", {2, 5, 1, 5}},      // the first entry row acts as Up
+      {"click 15 31 click 15 31 Enter", {2, 3, 3, 1}},  // the last entry row acts as Down
+      {"click 4 25 click 16 25 click 10 32 Enter", {2, 1, 1, 1}},  // outside: ignored
+  };
+  for (const auto& c : cases) {
+    Session run{c.script};
+    fortyInTen(run.tk);
+    toolkit::runListMenu(run.tk);
+    expectOutcome(run.tk, c.want, c.script);
+  }
+}
+
+TEST(ListMenu, SidewaysMovesAndTheMenuBar) {
+  const std::tuple<const char*, double, int> cases[] = {
+      {"Left", -1, 7}, {"Right", 1, 7}, {"Down Down Right", 1, 7}, {"click 1 5", 1, 7}, {"click 1 69", 1, 7},
+  };
+  for (const auto& [script, barIndex, exitCode] : cases) {
+    Session run{script};
+    fill(run.tk, 3);
+    run.tk.menuBarIndex = 0;
+    run.tk.selectedButton = 2;
+    toolkit::runListMenu(run.tk);
+    EXPECT_EQ(run.tk.menuBarIndex, barIndex) << script;
+    EXPECT_EQ(run.tk.dialogExit, exitCode) << script;
+    EXPECT_EQ(run.tk.selectedButton, 1) << script;
+  }
+}
+
+TEST(ListMenu, FunctionKeysThroughTheMask) {
+  const std::tuple<const char*, const char*, double, int> cases[] = {
+      {"X110000000", "F2", 2, 0},
+      {"X110000000", "F3", 3, 0},
+      {"X110000000", "F4 Esc", 0, 1},
+      {"1111111111", "F6 F7 F8 Esc", 0, 1},  // never enabled
+      {"0000000011", "F10", 10, 0},
+      {"0000000011", "F9", 9, 0},
+      {"0000000000", "F2 F5 Enter", 0, 2},
+  };
+  for (const auto& [mask, script, key, exitCode] : cases) {
+    Session run{script};
+    fill(run.tk, 3);
+    run.tk.functionKeyMask = mask;
+    run.tk.functionKeyPressed = 7;
+    toolkit::runListMenu(run.tk);
+    EXPECT_EQ(run.tk.functionKeyPressed, key) << mask << " " << script;
+    EXPECT_EQ(run.tk.dialogExit, exitCode) << mask << " " << script;
+  }
+}
+
+TEST(ListMenu, LetterChoiceSkipsEmptyEntries) {
+  const std::pair<const char*, double> cases[] = {
+      {"\"b\"", 3}, {"\"B\"", 3}, {"\"c\"", 4}, {"\"z\" Enter", 1}, {"\"a\"", 1},
+  };
+  for (const auto& [script, chosen] : cases) {
+    Session run{script};
+    run.tk.buttonLabels = {"", "Alpha", "", "Beta", "Charlie"};
+    run.tk.menuItemCount = 4;
+    run.tk.letterSelect = 1;
+    toolkit::runListMenu(run.tk);
+    EXPECT_EQ(run.tk.chosenItem, chosen) << script;
+    EXPECT_EQ(run.tk.dialogExit, 2) << script;
+    EXPECT_EQ(run.tk.selectedButton, static_cast<int>(chosen)) << script;
+    EXPECT_EQ(run.tk.letterSelect, 0) << script;
+  }
+  Session off{"\"b\" Enter"};
+  off.tk.buttonLabels = {"", "Alpha", "Beta"};
+  off.tk.menuItemCount = 2;
+  toolkit::runListMenu(off.tk);
+  EXPECT_EQ(off.tk.chosenItem, 1);  // without letter choice the letter is ignored
+}
+
+TEST(ListMenu, WidthsTitlesAndMarkedEntries) {
+  Session run{"Down Esc"};
+  run.tk.buttonLabels = {"", "A much longer entry than the width", std::string(1, char(255)) + "Marked", "x"};
+  run.tk.menuItemCount = 3;
+  run.tk.colours.hotKey = toolkit::ColourPair{14, 1};
+  run.tk.colours.highlight = toolkit::ColourPair{15, 4};
+  run.tk.window = toolkit::WindowRect{4, 10, 8, 3};
+  run.tk.windowTitle = "A title wider";  // 13 + 2 > 8: the window widens to 15
+  toolkit::runListMenu(run.tk);
+  EXPECT_EQ(run.tk.window.innerWidth, 15);
+  EXPECT_EQ(run.span(4, 10, 26), "\xDA\xC4" "A title wider" "\xC4\xBF") << run.dump();
+  EXPECT_EQ(run.span(5, 11, 25), "A much longer e");  // cut to W
+  EXPECT_EQ(run.span(6, 11, 25), "Marked         ");  // under the bar: no mark, highlight
+  EXPECT_EQ(run.colours(6, 11, 11), "15/4");
+  EXPECT_EQ(run.colours(7, 11, 11), "0/7");
+  // Once the bar has left it, the marked entry shows in the hot-key pair.
+  Session again{"Down Down Esc"};
+  again.tk.buttonLabels = run.tk.buttonLabels;
+  again.tk.menuItemCount = 3;
+  again.tk.colours.hotKey = toolkit::ColourPair{14, 1};
+  again.tk.window = toolkit::WindowRect{4, 10, 8, 3};
+  toolkit::runListMenu(again.tk);
+  EXPECT_EQ(again.span(6, 11, 18), "Marked  ");
+  EXPECT_EQ(again.colours(6, 11, 11), "14/1");
+}
+
+TEST(ListMenu, HelpRedrawsTheMenuWithoutTitleAndKeepsTheBar) {
+  gyro_test::TempFolder folder;  // the viewer is missing: the menu goes on as after its end
+  Session run{"Down F1 Enter"};
+  fill(run.tk, 3);
+  run.tk.window = toolkit::WindowRect{5, 30, 10, 3};
+  run.tk.windowTitle = "MENU";
+  run.tk.windowFooter = "foot";
+  toolkit::runListMenu(run.tk);
+  EXPECT_EQ(run.tk.chosenItem, 2);
+  EXPECT_EQ(run.span(5, 30, 41), "\xDA" + chars(10, 196) + "\xBF") << run.dump();
+  EXPECT_EQ(run.span(9, 30, 41), "\xC0" + chars(10, 196) + "\xD9");
+}
+
+TEST(ListMenu, InitialFirstItemIsUsedOnce) {
+  Session run{"Enter"};
+  fortyInTen(run.tk);
+  run.tk.initialFirstItem = 12;
+  run.tk.selectedButton = 3;
+  toolkit::runListMenu(run.tk);
+  expectOutcome(run.tk, {2, 14, 3, 12}, "first 12, bar 3");
+  EXPECT_EQ(run.tk.initialFirstItem, 0);
+  // Beyond the end of a shorter list it is kept inside the list.
+  Session shorter{"Enter"};
+  fortyInTen(shorter.tk);
+  shorter.tk.initialFirstItem = 39;
+  toolkit::runListMenu(shorter.tk);
+  expectOutcome(shorter.tk, {2, 31, 1, 31}, "first 39");
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// The help viewer "vxhelp", started on this program's help file with the user's screen
+// colours ("/" + background * 16 + foreground) and the help topic when there is one.
+#include "toolkit/help_launch.h"
+
+#include <string>
+
+#include "device/commands.h"
+#include "toolkit/frames.h"
+#include "toolkit/numbers.h"
+
+namespace toolkit {
+
+std::string helpCommandLine(const ToolkitState& tk) {
+  const int colourCode =
+      roundToInt(tk.colours.screen.background) * 16 + roundToInt(tk.colours.screen.foreground);
+  std::string command = tk.program == Program::Plot ? "vxhelp qvhelp.330 /" : "vxhelp qvgyro.hlp /";
+  command += std::to_string(colourCode);
+  if (!tk.helpTopic.empty()) command += " /K" + tk.helpTopic;
+  return command;
+}
+
+void launchHelp(ToolkitState& tk) {
+  if (tk.program == Program::Plot) tk.console().setTextMode();
+  tk.console().clearScreen();
+  // The viewer's outcome is not looked at; a missing viewer is as if it had ended.
+  device::runCommand(tk.device(), helpCommandLine(tk));
+  tk.mouse().mouseReset();
+  if (tk.program == Program::Front) resetTextScreen(tk);
+}
+
+}  // namespace toolkit
