@@ -36,6 +36,7 @@ struct Chooser {
     dev = device::Device::headless("text first.txt " + script);
     tk = std::make_unique<toolkit::ToolkitState>(*dev, toolkit::Program::Front);
     tk->currentFolder = folderSetting;
+    tk->programHeading = heading;
     toolkit::chooseFile(*tk);
     return *tk;
   }
@@ -50,15 +51,18 @@ struct Chooser {
 
   gyro_test::TempFolder folder;
   std::string folderSetting;
+  std::string heading;
   std::unique_ptr<device::Device> dev;
   std::unique_ptr<toolkit::ToolkitState> tk;
 };
 
 TEST(FileChooser, ListsTheTablesAndOpensTheOneChosen) {
   Chooser c;
+  c.heading = "GYRO - XYZ Data Visualization";
   // Rows: Exit, new path, name, ALPHA, BETA.
   toolkit::ToolkitState& tk = c.run("Down Down Down Down Enter");
   const std::string screen = c.firstScreen();
+  EXPECT_EQ(screen.rfind("GYRO - XYZ Data Visualization\n", 0), 0u) << screen;
   for (const char* text : {"Current Directory", "Exit this option        (Esc)", "Choose new path          (F2)",
                            "Enter choice by name     (F3)", "ALPHA", "BETA", "F2-Path F3-Enter Name Esc-End"}) {
     EXPECT_NE(screen.find(text), std::string::npos) << text << " in\n" << screen;
@@ -215,6 +219,15 @@ TEST(FileChooser, ListHoldsTheFirst250FilesSorted) {
   EXPECT_TRUE(std::is_sorted(tk.fileList.begin() + 1, tk.fileList.end()));
   EXPECT_EQ(std::set<std::string>(tk.fileList.begin() + 1, tk.fileList.end()).size(), 250u);
   for (int i = 1; i <= 250; ++i) EXPECT_TRUE(made.count(tk.fileList[i])) << tk.fileList[i];
+
+  // They scroll in the list: End reaches the last one (plot-file mode only returns it).
+  auto listDev = device::Device::headless("End Enter");
+  toolkit::ToolkitState lister(*listDev, toolkit::Program::Front);
+  lister.plotFileMode = true;
+  lister.fileMask = "*.dbf";
+  toolkit::chooseFile(lister);
+  EXPECT_EQ(lister.fileCount, 250);
+  EXPECT_EQ(lister.chosenEntry, tk.fileList[250]);
 }
 
 TEST(FileChooser, PlotFilesWithTheirTitles) {
@@ -241,6 +254,47 @@ TEST(FileChooser, PlotFilesWithTheirTitles) {
   tk.showFileTitles = false;
   toolkit::buildFileList(tk);
   EXPECT_EQ(tk.fileList, (std::vector<std::string>{"", "ALPHA", "BETA"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Every real table, picked by name in the chooser over its folder: the dBASE III ones open
+// with their record counts, the dBASE IV one is refused with the message.
+TEST(FileChooser, RealTablesThroughTheChooser) {
+  GYRO_REQUIRE_SHARED_DBF();
+  gyro_test::TempFolder folder;
+  const std::string shared = gyro_test::sharedDbfFolder().string() + "/";
+  struct Table {
+    const char* name;
+    std::int32_t records;   // -1: refused
+  };
+  const Table tables[] = {{"carts", 0},       {"columbus", 49},          {"dbase_03", 14},
+                          {"dbase_83", 67},   {"dbase_8b", -1},          {"fylk-val", 97},
+                          {"innaklkvt20180904", 3416}, {"merge", 6630},   {"ms__khdm", 193},
+                          {"nc", 100},        {"nyadjwts", 281},         {"storms_xyz", 71},
+                          {"test", 500},      {"tl_2019_01_place", 587}, {"words", 60247}};
+  for (const Table& t : tables) {
+    const bool refused = t.records < 0;
+    auto dev = device::Device::headless(std::string("F3 \"") + t.name + "\" Enter" +
+                                        (refused ? " text message.txt Enter" : ""));
+    toolkit::ToolkitState tk(*dev, toolkit::Program::Front);
+    tk.currentFolder = shared;
+    toolkit::chooseFile(tk);
+    EXPECT_EQ(tk.databasePath, shared + t.name + ".dbf");
+    EXPECT_EQ(tk.fileCount, 15) << t.name;
+    std::vector<std::string> names(tk.fileList.begin() + 1, tk.fileList.end());
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_NE(std::find(names.begin(), names.end(), t.name), names.end()) << t.name;
+    if (refused) {
+      EXPECT_EQ(tk.databaseOpen, 0) << t.name;
+      EXPECT_NE(folder.read("message.txt").find("Problems opening file named:"), std::string::npos);
+    } else {
+      EXPECT_EQ(tk.databaseOpen, 1) << t.name;
+      EXPECT_EQ(tk.recordCount, t.records) << t.name;
+    }
+  }
 }
 
 }  // namespace
