@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/front/front_fixture.h"
+#include "tests/support/run_program.h"
 #include "toolkit/items.h"
 
 namespace {
@@ -16,15 +17,15 @@ namespace {
 using front_test::FrontFixture;
 
 // Runs a program of the build in the current folder with the headless display and the key
-// script; its exit status.
+// script; its exit status (-1 when it did not end by itself).
 int runProgram(const std::string& program, const std::string& script) {
   {
     std::ofstream("keys.txt", std::ios::binary) << script;
   }
-  const std::string command = "QV3_DISPLAY=headless QV3_KEYS=keys.txt '" + std::string(GYRO_BIN_DIR) +
-                              "/" + program + "' >run.log 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const gyro_test::ProgramRun run =
+      gyro_test::runProgram(std::string(GYRO_BIN_DIR) + "/" + program, std::filesystem::current_path().string(),
+                            {{"QV3_DISPLAY", "headless"}, {"QV3_KEYS", "keys.txt"}});
+  return run.killed ? -1 : run.exitStatus;
 }
 
 TEST(EndToEndTest, TableOpenedPlottedAndBackToTheMenu) {
@@ -52,7 +53,7 @@ TEST(EndToEndTest, TableOpenedPlottedAndBackToTheMenu) {
       "\"E\"                  # leaves the plot\n"
       "text menu2.txt\n"
       "\"Q\"\n";
-  EXPECT_EQ(runProgram("QV3GYRO", script), 0) << fx.folder.read("run.log");
+  EXPECT_EQ(runProgram("QV3GYRO", script), 0);
 
   const std::string menu1 = fx.folder.read("menu1.txt");
   EXPECT_NE(menu1.find("TREES.dbf                    RECORDS= 3"), std::string::npos) << menu1;
@@ -78,7 +79,7 @@ TEST(EndToEndTest, TableOpenedPlottedAndBackToTheMenu) {
 
 TEST(EndToEndTest, PlotNamedOnTheCommandLineMissingIsReported) {
   FrontFixture fx;
-  const std::string command = "QV3_DISPLAY=headless QV3_KEYS=keys.txt '" + std::string(GYRO_BIN_DIR) +
+  const std::string command = "QV3_DISPLAY=headless QV3_KEYS=keys.txt timeout 60 '" + std::string(GYRO_BIN_DIR) +
                               "/QV3GYRO' 'SALES /P' >run.log 2>&1";
   {
     std::ofstream("keys.txt", std::ios::binary) << "text shown.txt\nEnter\n\"Q\"\n";
