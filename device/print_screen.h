@@ -1,0 +1,31 @@
+// Printing a screen: the picture the monitor shows, scaled to the print size, sent to the
+// system's print queue (`lp`, fed the picture as a PNG on its standard input, no shell) when
+// there is one, else written to the first free numbered picture file PRINT001.PNG,
+// PRINT002.PNG, ... in the current folder. Used by the screen-print service (printScreen in
+// commands.h) and by the print utility's "/PAGE" command.
+#pragma once
+
+#include <string>
+
+#include "device/screen.h"
+
+namespace device {
+
+// Print sizes as scale factors of the screen picture: the print utility's resolution option
+// "/R" in dots per inch (R100 and below large = 3, R150 medium = 2, R300 small = 1).
+inline constexpr int kDefaultPrintScale = 2;
+int printScaleForResolution(int dotsPerInch);
+
+// The screen as printed: width `scale` times the screen's, height three quarters of that (the
+// 4:3 shape of the monitor, whatever the mode's pixel count), nearest pixel.
+RgbImage printImage(const Screen& screen, int scale);
+
+// Prints the screen; `report` gets the one line that says where it went. False (with the
+// reason in `report`) when neither the queue nor a picture file took it.
+bool printScreenPicture(const Screen& screen, int scale, std::string& report);
+
+// The first of PRINT001.PNG ... PRINT999.PNG that does not exist in the current folder, or ""
+// when all do.
+std::string nextPrintFileName();
+
+}  // namespace device

@@ -1,0 +1,127 @@
+// The print utility VXPRT, run as the plot program runs it: through the command interpreter,
+// on the screen the parent hands over. Captures read back as the screen's pixels; prints go
+// to the print queue or to numbered picture files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "device/commands.h"
+#include "device/console.h"
+#include "device/device.h"
+#include "device/pcx.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+// Width and height from a PNG file's header, or {0, 0}.
+std::pair<int, int> pngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.substr(1, 3) != "PNG") return {0, 0};
+  auto word = [&](std::size_t at) {
+    return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+  };
+  return {word(16), word(20)};
+}
+
+class VxprtTest : public ::testing::Test {
+ protected:
+  // A plot-like screen: a title, lines in several colours, a reprogrammed palette.
+  void draw(int mode) {
+    dev = device::Device::headless("");
+    device::Console& console = dev->console();
+    ASSERT_TRUE(console.setGraphicsMode(mode));
+    console.placeCursor(1, 30);
+    console.writeText("Iris in three dimensions");
+    for (int c = 0; c < 16; ++c) console.drawLine(10 + 20 * c, 40, 300, 40 + 15 * c, c);
+    console.fillBox(400, 100, 460, 180, 14);
+    console.drawCircle(250, 220, 60, 2);
+    if (mode != 2 && mode != 3) {
+      console.setPalette(0, 0);
+      console.setPalette(1, 65536 * 31 + 256 * 31 + 31);
+      console.setPalette(2, 256 * 63);
+    }
+  }
+  int run(const std::string& line) { return device::runCommand(*dev, line); }
+
+  gyro_test::TempFolder folder;
+  std::unique_ptr<device::Device> dev;
+};
+
+TEST_F(VxprtTest, ACaptureDecodesToTheScreensPixelsAndPalette) {
+  struct Case {
+    int mode;
+    const char* line;
+    const char* file;
+  } cases[] = {
+      {12, "VXPRT /SAVE (PLOT1.PCX) /MV", "PLOT1.PCX"},
+      {9, "VXPRT /SAVE (ega.pcx) /ME", "ega.pcx"},
+      {3, "VXPRT /SAVE (herc.PCX)", "herc.PCX"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    draw(c.mode);
+    ASSERT_EQ(run(c.line), 0);
+    device::PcxImage image;
+    std::string error;
+    ASSERT_TRUE(device::decodePcx(folder.read(c.file), image, &error)) << error;
+    const device::Screen& screen = dev->screen();
+    ASSERT_EQ(image.width, screen.width());
+    ASSERT_EQ(image.height, screen.height());
+    const device::RgbImage shown = device::renderScreen(screen);
+    for (int i = 0; i < image.width * image.height; ++i) {
+      if (screen.info().colours == 16) {
+        ASSERT_EQ(image.pixels[i], screen.pixels()[i]) << "pixel " << i;
+      }
+      ASSERT_EQ(image.palette[image.pixels[i]], shown.pixels[i] & 0xFFFFFF) << "pixel " << i;
+    }
+  }
+}
+
+TEST_F(VxprtTest, ANameEndingInPngGetsAPngAndTheNameIsOnlyAFileName) {
+  draw(12);
+  ASSERT_EQ(run("VXPRT /SAVE (shot.png) /MV"), 0);
+  EXPECT_EQ(pngSize(folder.read("shot.png")), std::make_pair(640, 480));
+  ASSERT_EQ(run("VXPRT /SAVE ($(touch hacked); x (1).PCX) /MV"), 0);
+  EXPECT_TRUE(folder.exists("$(touch hacked); x (1).PCX"));
+  EXPECT_FALSE(folder.exists("hacked"));
+}
+
+TEST_F(VxprtTest, FailuresEndWithTheirStatus) {
+  draw(12);
+  EXPECT_EQ(run("VXPRT /FORMAT C:"), 2);
+  EXPECT_EQ(run("VXPRT /SAVE () /MV"), 2);
+  EXPECT_EQ(run("VXPRT /SAVE (no-such-folder/x.PCX) /MV"), 1);
+  EXPECT_FALSE(folder.exists("no-such-folder"));
+}
+
+TEST_F(VxprtTest, WithoutAPrintQueueEachPrintIsTheNextNumberedPicture) {
+  gyro_test::ScopedEnv path("PATH", folder.path().string());   // no lp here
+  draw(12);
+  folder.write("PRINT001.PNG", "taken");
+  ASSERT_EQ(run("VXPRT /PAGE  /R300 /MV /PL/L1"), 0);
+  EXPECT_EQ(pngSize(folder.read("PRINT002.PNG")), std::make_pair(640, 480));
+  ASSERT_EQ(run("VXPRT /PAGE  /R150 /MV /PL/L1"), 0);
+  EXPECT_EQ(pngSize(folder.read("PRINT003.PNG")), std::make_pair(1280, 960));
+  draw(9);   // EGA's 350 rows print in the monitor's 4:3 shape
+  ASSERT_EQ(run("VXPRT /PAGE  /R100 /ME  /PE/L2"), 0);
+  EXPECT_EQ(pngSize(folder.read("PRINT004.PNG")), std::make_pair(1920, 1440));
+  EXPECT_EQ(folder.read("PRINT001.PNG"), "taken");
+}
+
+TEST_F(VxprtTest, WithAPrintQueueThePictureGoesToLp) {
+  // A stand-in for the print queue that keeps what it is given.
+  std::filesystem::create_directory(folder.path() / "queue");
+  folder.write("queue/lp", "#!/bin/sh\n/bin/cat > \"$LP_RECEIVED\"\n");
+  std::filesystem::permissions(folder.path() / "queue/lp", std::filesystem::perms::owner_all);
+  gyro_test::ScopedEnv path("PATH", (folder.path() / "queue").string());
+  gyro_test::ScopedEnv received("LP_RECEIVED", (folder.path() / "received.png").string());
+  draw(12);
+  ASSERT_EQ(run("VXPRT /PAGE  /R300 /MV /PL/L1"), 0);
+  EXPECT_EQ(pngSize(folder.read("received.png")), std::make_pair(640, 480));
+  EXPECT_FALSE(folder.exists("PRINT001.PNG"));
+}
+
+}  // namespace
