@@ -36,6 +36,10 @@ class ScriptReader {
       if (std::string key = keys::keyFromName(word); !key.empty()) {
         item.kind = ScriptItem::Kind::Key;
         item.key = std::move(key);
+      } else if (word.size() == 1) {
+        // A lone character is its own key: "A" as a menu's letter.
+        item.kind = ScriptItem::Kind::Key;
+        item.key = word;
       } else if (lower(word) == "click" || lower(word) == "rclick") {
         item.kind = lower(word) == "click" ? ScriptItem::Kind::Click : ScriptItem::Kind::RightClick;
         item.row = number(word, itemLine, 1);

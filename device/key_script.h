@@ -4,6 +4,7 @@
 //   Enter Esc Space Tab Backspace Up Down Left Right Home End PgUp PgDn Ins Del F1..F10
 //   Ctrl+Up Ctrl+Down Ctrl+Left Ctrl+Right Ctrl+PgUp Ctrl+PgDn     one key each
 //   "text"             each character typed as its key (\" and \\ inside)
+//   A                  a lone character (not " or #) is that key
 //   click ROW COL      left press and release at that pointer position (driver units)
 //   rclick ROW COL     the same with the right button
 //   idle N             the next N key reads find no key

@@ -38,6 +38,13 @@ TEST(KeyScriptTest, EveryKeyNameGivesItsBiosCode) {
     EXPECT_EQ(keys::keyName(c.key), c.name);
   }
   EXPECT_EQ(keys::keyFromName("ctrl+pgdn"), keys::kCtrlPgDn);
+  // A lone character is that key.
+  const std::vector<ScriptItem> letters = parseKeyScript("A q 5 ,");
+  ASSERT_EQ(letters.size(), 4u);
+  EXPECT_EQ(letters[0].key, "A");
+  EXPECT_EQ(letters[1].key, "q");
+  EXPECT_EQ(letters[2].key, "5");
+  EXPECT_EQ(letters[3].key, ",");
   EXPECT_EQ(keys::keyFromName("F11"), "");
 }
 
