@@ -145,7 +145,6 @@ Handover prepareHandover(Device& device, bool forChild) {
   std::string keysFile, stateFile;
   if (!device.script().empty()) {
     keysFile = device.scriptFile();
-    if (!keysFile.empty() && keysFile.front() != '/') keysFile = joinPath(currentFolder(), keysFile);
     if (keysFile.empty()) {
       keysFile = makeTemporaryFile("keys");
       if (!keysFile.empty()) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -68,6 +69,12 @@ std::unique_ptr<Device> Device::fromEnvironment() {
   const bool mousePresent = noMouse == nullptr || std::string(noMouse) != "1";
   auto device = std::make_unique<Device>(createBackend(), std::move(script), mousePresent);
   device->scriptSource_ = std::move(source);
+  // Kept whole, so that children find it wherever this program has moved to meanwhile.
+  if (!file.empty()) {
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(file, error);
+    if (!error) file = whole.string();
+  }
   device->scriptFile_ = std::move(file);
   if (const char* state = environment("QV3_KEYS_STATE")) {
     device->scriptStatePath = state;

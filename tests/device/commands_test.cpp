@@ -113,6 +113,10 @@ TEST_F(CommandsTest, ChildGoesOnFromAScriptFile) {
   gyro_test::ScopedEnv keys("QV3_KEYS", "keys.txt");
   gyro_test::ScopedEnv display("QV3_DISPLAY", "headless");
   dev = Device::fromEnvironment();
+  // The program moves to another folder before it starts the child.
+  std::filesystem::create_directory(folder.path() / "sub");
+  std::filesystem::rename(folder.path() / "CHILD", folder.path() / "sub" / "CHILD");
+  std::filesystem::current_path(folder.path() / "sub");
   EXPECT_EQ(runCommand(*dev, "CHILD"), 0);
   EXPECT_EQ(folder.read("record.txt"), "Esc F7 \n");
   EXPECT_EQ(dev->console().readKey(), keys::kEnter);
