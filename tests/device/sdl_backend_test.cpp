@@ -366,21 +366,26 @@ TEST(SdlBackendNoDisplay, SaysSoAndNamesTheHeadlessDisplay) {
   }
 }
 
-// The front program run on the window, by a key script that ends it, shows the very screens
-// it shows headless: snaps and text dumps come from the emulated screen either way.
-TEST(SdlProgramRun, FrontProgramShowsInTheWindowWhatItShowsHeadless) {
+// The front program run on the window by a key script that goes through a plot (the plot
+// program takes the screen as a child, turns, and gives it back) shows the very screens it
+// shows headless: snaps and text dumps come from the emulated screen either way.
+TEST(SdlProgramRun, ProgramsShowInTheWindowWhatTheyShowHeadless) {
   namespace fs = std::filesystem;
   const fs::path program = fs::path(GYRO_BIN_DIR) / "QV3GYRO";
-  if (!fs::exists(program)) GTEST_SKIP() << "QV3GYRO is not built in " << GYRO_BIN_DIR;
-  const fs::path demo = fs::path(GYRO_SOURCE_DIR) / "tools" / "demo";
+  const fs::path demo = fs::path(GYRO_BIN_DIR) / ".." / "demo";
+  if (!fs::exists(program) || !fs::exists(fs::path(GYRO_BIN_DIR) / "QV3PLOTS"))
+    GTEST_SKIP() << "QV3GYRO and QV3PLOTS are not built in " << GYRO_BIN_DIR;
+  if (!fs::exists(demo / "IRIS.DBF")) GTEST_SKIP() << "the build has no demo folder " << demo;
   gyro_test::TempFolder folder;
-  const std::string script = "snap a.png text a.txt Enter snap b.png text b.txt \"Q\"\n";
+  const std::string script =
+      "snap menu.png text menu.txt \"A\" \"1,2,3\" Enter \"5\" Enter idle 2 snap plot.png "
+      "text plot.txt Ctrl+Left idle 3 snap spin.png Esc snap back.png \"Q\"\n";
   for (const char* display : {"headless", "sdl"}) {
     SCOPED_TRACE(display);
     const fs::path run = folder.path() / display;
     fs::create_directory(run);
-    for (const char* file : {"QV3.ini", "pass.ace"})
-      fs::copy_file(demo / file, run / file);
+    for (const fs::directory_entry& entry : fs::directory_iterator(demo))
+      fs::copy_file(entry.path(), run / entry.path().filename());
     folder.write(std::string(display) + "/keys.txt", script);
     const gyro_test::ProgramRun result = gyro_test::runProgram(
         program.string(), run.string(),
@@ -390,12 +395,13 @@ TEST(SdlProgramRun, FrontProgramShowsInTheWindowWhatItShowsHeadless) {
     ASSERT_FALSE(result.killed) << "the program did not end at its script's \"Q\"";
     EXPECT_EQ(result.exitStatus, 0);
   }
-  for (const char* file : {"a.png", "a.txt", "b.png", "b.txt"}) {
+  for (const char* file : {"menu.png", "menu.txt", "plot.png", "plot.txt", "spin.png", "back.png"}) {
     const std::string headless = folder.read(std::string("headless/") + file);
     EXPECT_FALSE(headless.empty()) << file;
     EXPECT_TRUE(headless == folder.read(std::string("sdl/") + file)) << file << " differs";
   }
-  EXPECT_NE(folder.read("sdl/b.txt").find("GYRO - XYZ Data Visualization"), std::string::npos);
+  EXPECT_NE(folder.read("sdl/menu.txt").find("GYRO - XYZ Data Visualization"), std::string::npos);
+  EXPECT_NE(folder.read("sdl/plot.txt").find("< Exit >"), std::string::npos);
 }
 
 }  // namespace
