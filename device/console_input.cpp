@@ -1,5 +1,7 @@
 // The console's keyboard and sound services.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "device/console.h"
 #include "device/device.h"
@@ -27,6 +29,9 @@ std::string Console::readTypedLine() {
   screen.cursorVisible = true;
   screen.touch();
   std::string line;
+  // Where each echoed character stands (rows move up when the screen scrolls), so that
+  // Backspace blanks the right cell even where the line wrapped.
+  std::vector<std::pair<int, int>> cells;
   for (;;) {
     const std::string key = device_.takeKey();
     if (key.empty()) {
@@ -37,19 +42,30 @@ std::string Console::readTypedLine() {
     if (key == keys::kBackspace) {
       if (line.empty()) continue;
       line.pop_back();
-      int row = cursorRow(), column = cursorColumn() - 1;
-      if (column < 1) {
-        column = kTextColumns;
-        row = std::max(row - 1, 1);
+      const auto [row, column] = cells.back();
+      cells.pop_back();
+      if (row >= 1) {
+        placeCursor(row, column);
+        writeText(" ");
+        placeCursor(row, column);
+      } else {
+        placeCursor(1, 1);   // the character has scrolled off the top
       }
-      placeCursor(row, column);
-      writeText(" ");
-      placeCursor(row, column);
       continue;
     }
     if (key.size() != 1 || static_cast<unsigned char>(key[0]) < 32) continue;
     if (line.size() >= kTypedLineLimit) continue;
+    int row = screen.cursorRow, column = screen.cursorColumn;
+    if (wrapPending_) {
+      column = 1;
+      if (row >= screen.textRows()) {
+        for (auto& cell : cells) --cell.first;   // this character scrolls the screen
+      } else {
+        ++row;
+      }
+    }
     line += key;
+    cells.emplace_back(row, column);
     writeText(key);
   }
   writeText("", true);

@@ -180,7 +180,7 @@ std::string Device::takeKey() {
       return "";
     }
     if (scriptPos_ >= script_.size()) break;
-    live_.keys.clear();   // a person's keys wait until the script is done
+    live_.keys.clear();   // what a person types while the script runs is dropped
     const ScriptItem& item = script_[scriptPos_];
     switch (item.kind) {
       case ScriptItem::Kind::Key: {

@@ -138,6 +138,32 @@ TEST(DeviceScriptTest, TypedLineEchoesAndTakesBackCharacters) {
   EXPECT_EQ(console.cursorColumn(), 1);
 }
 
+TEST(DeviceScriptTest, BackspaceBlanksTheLastCharacterWhereTheLineWrapped) {
+  struct Case {
+    int row, column;
+    const char* script;
+    const char* typed;
+    int blankRow, blankColumn;   // the cell the last Backspace blanked
+  };
+  const Case cases[] = {
+      {5, 78, "\"abc\" Backspace Enter", "ab", 5, 80},
+      {5, 78, "\"abcd\" Backspace Enter", "abc", 6, 1},
+      {5, 78, "\"abcd\" Backspace Backspace Enter", "ab", 5, 80},
+      {25, 79, "\"abcd\" Backspace Backspace Backspace Enter", "a", 24, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    auto dev = Device::headless(c.script);
+    Console& console = dev->console();
+    console.placeCursor(c.row, c.column);
+    EXPECT_EQ(console.readTypedLine(), c.typed);
+    EXPECT_EQ(dev->screen().cell(c.blankRow, c.blankColumn).ch, ' ');
+    const int before = c.blankColumn == 1 ? 80 : c.blankColumn - 1;
+    const int beforeRow = c.blankColumn == 1 ? c.blankRow - 1 : c.blankRow;
+    EXPECT_EQ(dev->screen().cell(beforeRow, before).ch, c.typed[std::string(c.typed).size() - 1]);
+  }
+}
+
 TEST(DeviceScriptTest, TypedLineAtTheLastRowScrollsAndStopsAt255Characters) {
   auto dev = Device::headless("\"" + std::string(300, 'x') + "\" Enter");
   Console& console = dev->console();
