@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "device/device.h"
 #include "device/screen.h"
@@ -15,6 +16,21 @@
 #include "plot/view_transform.h"
 
 namespace plot_test {
+
+// Lines joined with CR LF after each, as the suite's text files are written.
+inline std::string crlf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// A swap-file head with `count` group labels L0, L1, ... and no data records.
+inline std::vector<std::string> swapHeadWithLabels(int count) {
+  std::vector<std::string> lines = {"A", "B", "C", "G", " " + std::to_string(count) + " "};
+  for (int k = 0; k < count; ++k) lines.push_back("L" + std::to_string(k));
+  lines.insert(lines.end(), {"IRIS.DBF", " 0 "});
+  return lines;
+}
 
 class PlotScreen {
  public:

@@ -8,16 +8,13 @@
 #include <vector>
 
 #include "device/device.h"
+#include "tests/plot/plot_fixture.h"
 #include "toolkit/error_report.h"
 
 namespace plot {
 namespace {
 
-std::string crlf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
+using plot_test::crlf;
 
 // --- "QV3.ini" ---------------------------------------------------------------------------
 
@@ -142,9 +139,6 @@ TEST(SwapFile, MalformedFilesEndInTheErrorReport) {
     lines.insert(lines.end(), tail.begin(), tail.end());
     return crlf(lines);
   };
-  std::vector<std::string> labels21 = {"A", "B", "C", "G", " 21 "};
-  for (int k = 0; k < 21; ++k) labels21.push_back("L" + std::to_string(k));
-  labels21.insert(labels21.end(), {"T.DBF", " 0 "});
 
   struct Case {
     const char* what;
@@ -155,7 +149,7 @@ TEST(SwapFile, MalformedFilesEndInTheErrorReport) {
       {"cut before the record count", crlf({"A", "B", "C", "~~NONE", "T.DBF"}), kErrorPastEnd},
       {"cut before the database", crlf({"A", "B", "C"}), kErrorPastEnd},
       {"record count no number", crlf({"A", "B", "C", "~~NONE", "T.DBF", "many"}), kErrorMalformed},
-      {"more than 20 labels", crlf(labels21), kErrorSubscript},
+      {"more than 20 labels", crlf(plot_test::swapHeadWithLabels(21)), kErrorSubscript},
       {"group count no number", crlf({"A", "B", "C", "G", "three", "X"}), kErrorMalformed},
       {"a record beyond the count", with({"1,2,3,1,1", "1,2,3,1,2", "1,2,3,1,3"}), kErrorSubscript},
       {"a record cut short", with({"1,2,3,1,1", "1,2,3"}), kErrorPastEnd},
