@@ -28,6 +28,9 @@ constexpr long kKeyReadsBeforeClickDropped = 10000;
 
 constexpr int kWindowClosedStatus = 0;
 
+// Horizontal driver units across the screen in every mode: 8 to a text column.
+constexpr int kDriverWidth = kTextColumns * 8;
+
 const char* environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0' ? value : nullptr;
@@ -42,7 +45,7 @@ Device::Device(std::unique_ptr<Backend> backend, std::vector<ScriptItem> script,
       mousePresent_(mousePresent),
       script_(std::move(script)) {
   screen_.setMode(kTextModeNumber);
-  pointerX_ = screen_.info().widthPixels / 2;
+  pointerX_ = kDriverWidth / 2;
   pointerY_ = screen_.info().mouseUnitsHigh / 2;
 }
 
@@ -243,10 +246,11 @@ Device::Pointer Device::takePointer() {
     return {pointerX_, pointerY_, false, false};
   }
   if (idleLeft_ == 0 && scriptPos_ >= script_.size() && backend_->hasLiveInput()) {
-    // Live input comes in pixels of the mode; the driver counts 8 units a cell and, in text
-    // mode, moves in whole cells.
+    // Live input comes in pixels of the mode; the driver counts 8 units a text column (640
+    // across, also on the 720 pixels of mode 3), 8 a text row in text mode and one a pixel row
+    // in graphics modes, and in text mode it moves in whole cells.
     const ModeInfo& info = screen_.info();
-    int x = live_.pointerX;
+    int x = live_.pointerX * kDriverWidth / std::max(info.widthPixels, 1);
     int y = live_.pointerY * info.mouseUnitsHigh / std::max(info.heightPixels, 1);
     if (!screen_.isGraphics()) {
       x -= x % 8;
@@ -263,7 +267,8 @@ void Device::movePointer(int x, int y) {
   pointerX_ = x;
   pointerY_ = y;
   const ModeInfo& info = screen_.info();
-  backend_->warpPointer(x, y * info.heightPixels / std::max(info.mouseUnitsHigh, 1));
+  backend_->warpPointer(x * info.widthPixels / kDriverWidth,
+                        y * info.heightPixels / std::max(info.mouseUnitsHigh, 1));
 }
 
 double Device::now() { return backend_->now(); }

@@ -26,7 +26,7 @@ bool Mouse::present() const { return device_.mousePresent(); }
 
 void Mouse::clampIntoLimits(int& x, int& y) const {
   const ModeInfo& info = device_.screen().info();
-  const int screenMaxX = info.widthPixels - 1;
+  const int screenMaxX = kTextColumns * kUnitsPerCell - 1;
   const int screenMaxY = info.mouseUnitsHigh - 1;
   const int x1 = std::clamp(minX_, 0, screenMaxX), x2 = std::clamp(maxX_, x1, screenMaxX);
   const int y1 = std::clamp(minY_, 0, screenMaxY), y2 = std::clamp(maxY_, y1, screenMaxY);
@@ -53,7 +53,7 @@ void Mouse::mouseCall(int& service, int& p1, int& p2, int& p3) {
       device_.backend().setPointerVisible(false);
       minX_ = minY_ = 0;
       maxX_ = maxY_ = 1 << 14;
-      device_.movePointer(info.widthPixels / 2, info.mouseUnitsHigh / 2);
+      device_.movePointer(kTextColumns * kUnitsPerCell / 2, info.mouseUnitsHigh / 2);
       service = -1;
       p1 = kButtons;
       break;

@@ -91,6 +91,17 @@ TEST(LiveInputTest, LivePointerIsInDriverUnitsOfTheMode) {
   EXPECT_EQ(at.column, 10);
   ASSERT_FALSE(person.warps.empty());
   EXPECT_EQ(person.warps.back(), std::make_pair(72, 72));
+  // Mode 3 is 720 pixels wide, yet 80 columns of 8 units each.
+  dev->console().setGraphicsMode(3);
+  mouse.mouseReset();
+  person.x = 360;
+  person.y = 100;
+  at = mouse.mousePoll();
+  EXPECT_EQ(at.column, 41);
+  EXPECT_EQ(at.row, 14);      // 13.5 -> 14
+  mouse.mouseLimit(1, 1, 10, 10);
+  mouse.mousePoll();
+  EXPECT_EQ(person.warps.back(), std::make_pair(81, 72));
 }
 
 TEST(LiveInputTest, ClosingTheWindowEndsTheProgram) {
