@@ -18,6 +18,7 @@
 #include "device/program_exit.h"
 #include "front/front_text.h"
 #include "front/records.h"
+#include "front/swap_number.h"
 #include "toolkit/dbf_header.h"
 #include "toolkit/error_report.h"
 #include "toolkit/file_chooser.h"
@@ -121,16 +122,21 @@ std::string swapTextItem(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
-std::string swapDataLine(float x, float y, float z, int group, double record) {
-  std::string line = toolkit::formatSuiteNumber(x);
-  line += ',';
-  line += toolkit::formatSuiteNumber(y);
-  line += ',';
-  line += toolkit::formatSuiteNumber(z);
-  line += ',';
-  line += toolkit::formatSuiteNumber(static_cast<float>(group));
-  line += ',';
-  line += toolkit::formatSuiteNumberDouble(record);
+void appendSwapDataLine(std::string& out, float x, float y, float z, int group, std::int32_t record) {
+  appendSuiteNumber(out, x);
+  out += ',';
+  appendSuiteNumber(out, y);
+  out += ',';
+  appendSuiteNumber(out, z);
+  out += ',';
+  appendSuiteWholeNumber(out, group);
+  out += ',';
+  appendSuiteWholeNumber(out, record);
+}
+
+std::string swapDataLine(float x, float y, float z, int group, std::int32_t record) {
+  std::string line;
+  appendSwapDataLine(line, x, y, z, group, record);
   return line;
 }
 
@@ -207,9 +213,9 @@ void writeSwapFile(FrontContext& f) {
     const std::string_view ty = fieldText(tk, record, fy);
     const std::string_view tz = fieldText(tk, record, fz);
     if (isMissing(f, fx, tx) || isMissing(f, fy, ty) || isMissing(f, fz, tz)) continue;
-    out += swapDataLine(static_cast<float>(toolkit::numericValue(tx)),
-                        static_cast<float>(toolkit::numericValue(ty)),
-                        static_cast<float>(toolkit::numericValue(tz)), group, r);
+    appendSwapDataLine(out, static_cast<float>(toolkit::numericValue(tx)),
+                       static_cast<float>(toolkit::numericValue(ty)),
+                       static_cast<float>(toolkit::numericValue(tz)), group, r);
     out += "\r\n";
   }
   toolkit::closeDatabase(tk);

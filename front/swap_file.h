@@ -2,6 +2,7 @@
 // start of the plot program.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,7 +33,8 @@ std::string plotCommandLine(const FrontContext& f);
 std::string groupLabel(std::string_view raw);
 // A text item of the swap file: as it stands, or in double quotes when it holds a comma.
 std::string swapTextItem(std::string_view text);
-// The data line of one record, without its line end.
-std::string swapDataLine(float x, float y, float z, int group, double record);
+// The data line of one record, without its line end: X, Y, Z, group number, record number.
+std::string swapDataLine(float x, float y, float z, int group, std::int32_t record);
+void appendSwapDataLine(std::string& out, float x, float y, float z, int group, std::int32_t record);
 
 }  // namespace front
