@@ -1,0 +1,25 @@
+// The table the benchmarks measure: `records` records of three numeric fields (X, Y, Z) and
+// a character field (LABEL, ten distinct values), written with toolkit::DbfWriter.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "toolkit/dbf_writer.h"
+
+namespace bench {
+
+inline bool writeLargeTable(const std::string& path, long records, std::string* error) {
+  toolkit::DbfWriter writer({{"X", 'N', 10, 3}, {"Y", 'N', 10, 3}, {"Z", 'N', 10, 3}, {"LABEL", 'C', 12, 0}});
+  char x[16], y[16], z[16], label[16];
+  for (long r = 1; r <= records; ++r) {
+    std::snprintf(x, sizeof x, "%.3f", static_cast<double>(r % 1000) / 7.0);
+    std::snprintf(y, sizeof y, "%.3f", -static_cast<double>(r % 977) * 1.5);
+    std::snprintf(z, sizeof z, "%ld", r % 100000);
+    std::snprintf(label, sizeof label, "group%ld", r % 10);
+    writer.addRecord({x, y, z, label});
+  }
+  return writer.save(path, error);
+}
+
+}  // namespace bench
