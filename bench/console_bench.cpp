@@ -53,7 +53,7 @@ void redrawCircles(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.counters["redraws/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["circles/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0),
+  state.counters["circles/s"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
                                                    benchmark::Counter::kIsRate);
 }
 BENCHMARK(redrawCircles)->Arg(1000)->Arg(32000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

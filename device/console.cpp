@@ -104,7 +104,9 @@ std::string formatNumberField(double number, int integerPlaces, bool point, int 
   return std::string(width - body.size(), ' ').append(body);
 }
 
-Console::Console(Device& device) : device_(device) {}
+// The font is loaded with the first console of the run, so that a machine without one stops
+// at start-up with FontMissing's one line rather than at the first picture shown.
+Console::Console(Device& device) : device_(device) { systemFont(); }
 
 // --- modes ---------------------------------------------------------------------------------
 

@@ -39,7 +39,7 @@ std::string formatNumberField(double number, int integerPlaces, bool point, int 
 
 class Console {
  public:
-  explicit Console(Device& device);
+  explicit Console(Device& device);  // loads the font of the run: throws FontMissing
 
   // --- modes and text ----------------------------------------------------------------------
   void setTextMode();                 // 80 x 25, colours 7 on 0, cursor hidden at (1, 1)
@@ -57,7 +57,9 @@ class Console {
   int textBackground() const { return background_; }
 
   // Writes code page 437 text at the cursor, which moves on; text past column 80 continues
-  // on the next row, and a row past the last one scrolls the screen up.
+  // on the next row, and a row past the last one scrolls the screen up. Every byte is a glyph.
+  // After a character in column 80 the cursor reports column 80 until the next character,
+  // which goes to column 1 of the next row (so a full last row does not scroll by itself).
   void writeText(std::string_view text, bool lineBreak = false);
   // "#" runs (with an optional ".") replaced by the number, rounded: "(Move=###.##°)".
   void writeFormatted(std::string_view templ, double number);

@@ -2,13 +2,17 @@
 // shapes the screens depend on (box lines, arrows, shades, the check mark and the degree sign).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "device/font.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -149,6 +153,26 @@ TEST(Font, EveryInstalledVgaBiosGivesTheSameGlyphs) {
     ++checked;
   }
   EXPECT_GT(checked, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Font, AProgramWithoutAFontEndsWithOneLineNamingThePackage) {
+  const std::filesystem::path program = std::filesystem::path(GYRO_BIN_DIR) / "QV3PLOTS";
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " not built";
+  gyro_test::TempFolder folder;
+  folder.write("keys", "Esc\n");
+  const std::string command = "QV3_FONT=/nonexistent/vgabios.bin QV3_DISPLAY=headless QV3_KEYS=keys '" +
+                              program.string() + "' >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(folder.read("err.txt"),
+            "QV3PLOTS: no VGA font found: install the Debian package seabios (or set QV3_FONT to a VGA BIOS "
+            "image)\n");
+  EXPECT_EQ(folder.read("out.txt"), "");
 }
 
 }  // namespace
