@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -126,6 +127,7 @@ class SdlBackend final : public Backend {
   int scaledWidth_ = 0, scaledHeight_ = 0;
   bool targetTextures_ = false;            // the renderer can draw into textures
   SDL_AudioDeviceID audio_ = 0;
+  bool audioDriverStarted_ = false;        // a driver started by name, stopped by hand
 
   // Frame pacing: at most one present per display refresh, so that a program that redraws as
   // fast as it can (the plot's auto-rotation) is paced by the display. With vsync the present
@@ -201,6 +203,7 @@ SdlBackend::SdlBackend() {
 
 SdlBackend::~SdlBackend() {
   if (audio_) SDL_CloseAudioDevice(audio_);
+  if (audioDriverStarted_) SDL_AudioQuit();
   if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
   if (screenTexture_) SDL_DestroyTexture(screenTexture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -243,9 +246,25 @@ void SdlBackend::createRenderer() {
   }
 }
 
+// ALSA, on a machine without a sound card, fills standard error with complaints before it
+// fails (and so does sndio, which falls back on it); only the sound servers are tried then.
+bool alsaHasCard() {
+  std::ifstream cards("/proc/asound/cards");
+  std::string first;
+  return cards && std::getline(cards, first) && !first.empty() &&
+         first.find("no soundcards") == std::string::npos;
+}
+
 void SdlBackend::openAudio() {
   // Sound is a nicety: without an audio device the program runs on in silence.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  const char* chosen = SDL_getenv("SDL_AUDIODRIVER");
+  if ((chosen && *chosen) || alsaHasCard()) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  } else {
+    for (const char* driver : {"pulseaudio", "pipewire"})
+      if (!audioDriverStarted_) audioDriverStarted_ = SDL_AudioInit(driver) == 0;
+    if (!audioDriverStarted_) return;
+  }
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
   wanted.format = AUDIO_S16SYS;
@@ -384,8 +403,14 @@ void SdlBackend::warpPointer(int x, int y) {
   const Area area = monitorArea(width, height);
   x = std::clamp(x, 0, screenWidth_ - 1);
   y = std::clamp(y, 0, screenHeight_ - 1);
-  SDL_WarpMouseInWindow(window_, screenToWindow(x, area.x, area.w, screenWidth_),
-                        screenToWindow(y, area.y, area.h, screenHeight_));
+  const int windowX = screenToWindow(x, area.x, area.w, screenWidth_);
+  const int windowY = screenToWindow(y, area.y, area.h, screenHeight_);
+  // In a window smaller than the screen one point covers several pixels: a pointer already
+  // there stays, rather than being warped (and reporting a motion) at every poll.
+  int pointerX = 0, pointerY = 0;
+  SDL_GetMouseState(&pointerX, &pointerY);
+  if (pointerX == windowX && pointerY == windowY) return;
+  SDL_WarpMouseInWindow(window_, windowX, windowY);
 }
 
 // The host's pointer stands for the driver's: shown while a program waits for a click, hidden
