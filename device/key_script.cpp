@@ -14,7 +14,9 @@ namespace {
 
 class ScriptReader {
  public:
-  explicit ScriptReader(std::string_view text) : text_(text) {}
+  explicit ScriptReader(std::string_view text) : text_(text) {
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;   // the mark some editors put first
+  }
 
   std::vector<ScriptItem> readAll() {
     std::vector<ScriptItem> items;

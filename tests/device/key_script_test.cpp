@@ -50,7 +50,7 @@ TEST(KeyScriptTest, EveryKeyNameGivesItsBiosCode) {
 
 TEST(KeyScriptTest, ReadsEveryItemKindInOrder) {
   const std::vector<ScriptItem> items = parseKeyScript(
-      "Down  # a comment \"not text\" click 9 9\n"
+      "\xEF\xBB\xBF" "Down  # a comment \"not text\" click 9 9\n"
       "\"a\\\"b\\\\ C:\\DATA\" click 3 17\trclick 25 80\n"
       "idle 12 snap shot.png text \"dump file.txt\"\r\n"
       "Enter");
