@@ -92,7 +92,8 @@ std::vector<double> numbersOfLine(std::string_view line) {
   return numbers;
 }
 
-// The title screen, on the white-on-blue screen set up at the start.
+}  // namespace
+
 void showTitleScreen(FrontContext& f) {
   device::Console& c = f.console();
   c.placeCursor(12, 36);
@@ -107,11 +108,15 @@ void showTitleScreen(FrontContext& f) {
   c.playMusic("MFp1p8");        // a silent pause of 2.25 seconds
 }
 
+namespace {
+
 // Throws away every key typed ahead during the title screen. A key script types each of its
 // keys when a read takes it, so none of them is waiting ahead: the discarding stops at a
-// scripted item and leaves the script whole.
+// scripted item and leaves the script whole; and without live input (headless) nothing can
+// have been typed.
 void discardWaitingKeys(FrontContext& f) {
   device::Device& d = f.dev;
+  if (!d.backend().hasLiveInput()) return;
   for (;;) {
     if (d.scriptPosition() < d.script().size()) return;
     if (f.console().readKey().empty()) return;

@@ -15,6 +15,9 @@ namespace front {
 // by throwing device::ProgramExit).
 void startFrontProgram(FrontContext& f);
 
+// The title screen on the white-on-blue screen, and its pause of 2.25 seconds.
+void showTitleScreen(FrontContext& f);
+
 // Reads "QV3.ini" in the current folder into the toolkit's configuration fields. A missing
 // file, or one that ends (or holds a malformed number) before the fourteenth entry, gives
 // every one of the fourteen settings its default, also those read before the failure.

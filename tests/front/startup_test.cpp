@@ -6,6 +6,8 @@
 #include "device/program_exit.h"
 #include "front/module_menu.h"
 #include "tests/front/front_fixture.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/screen_reader.h"
 
 namespace {
 
@@ -176,6 +178,45 @@ TEST(PassFileTest, WithoutMainMenuEscLeavesPassFileAlone) {
   front::readPassFile(*fx.f);
   EXPECT_THROW(front::returnToMainMenu(*fx.f), device::ProgramExit);
   EXPECT_EQ(fx.folder.read("pass.ace"), "TREES.DBF\r\n\r\n 1  9 \r\n");
+}
+
+TEST(TitleScreenTest, TitleDataFolderAndPause) {
+  FrontFixture fx;
+  auto& c = fx.f->console();
+  c.setTextMode();
+  c.setTextColour(15, 1);
+  c.clearScreen();
+  fx.f->tk.dataFolder = "C:\\QV\\";
+  const double before = fx.dev->now();
+  front::showTitleScreen(*fx.f);
+  const auto& s = fx.dev->screen();
+  EXPECT_EQ(testsupport::rowSpan(s, 12, 36, 43), "QUORVANT");
+  EXPECT_EQ(testsupport::rowSpan(s, 14, 26, 54), "GYRO - XYZ Data Visualization") << testsupport::screenDump(s);
+  // Column 29 - 6 / 2 = 26.
+  EXPECT_EQ(testsupport::rowSpan(s, 20, 26, 53), "Default file path is :C:\\QV\\");
+  EXPECT_EQ(testsupport::foregroundAt(s, 12, 36), 15);
+  EXPECT_EQ(testsupport::backgroundAt(s, 1, 1), 1);
+  EXPECT_NEAR(fx.dev->now() - before, 2.25, 0.01);
+}
+
+TEST(CommandLineTest, SavedPlotOnTheCommandLineIsPlottedAndEndsTheProgram) {
+  FrontFixture fx;
+  gyro_test::ScopedEnv record("QV3_RECORD", (fx.folder.path() / "record.txt").string());
+  fx.folder.installProgram("record_args", "QV3PLOTS");
+  toolkit::DbfWriter table({{"A", 'N', 4, 0}, {"B", 'N', 4, 0}, {"C", 'N', 4, 0}});
+  table.addRecord({"1", "2", "3"});
+  std::string error;
+  ASSERT_TRUE(table.save((fx.folder.path() / "T.DBF").string(), &error)) << error;
+  fx.folder.write("SALES.GRF", "\"A by B by C\"\r\nGYRO\r\nT.DBF\r\nC\r\nB\r\nA\r\n~~NONE\r\n");
+  fx.f->st.commandLine = "SALES /P";
+  try {
+    front::startFrontProgram(*fx.f);
+    FAIL() << "the program went on after the plot";
+  } catch (const device::ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 0);
+  }
+  EXPECT_EQ(fx.folder.read("record.txt"), "QV3PLOTS|SALES.GRF /P|\n");
+  EXPECT_EQ(fx.crlfLines("QVSWAP.ACE")[0], "C");
 }
 
 TEST(CommandLineTest, NameAndOptionTail) {
