@@ -9,8 +9,10 @@
 //   text item.
 // - A number item first passes over blanks and line ends (so a record's numbers may run over
 //   several lines and empty lines between them do not count), then takes a sign, digits, a
-//   point and digits, and an exponent (E or D, a sign, digits) as far as they go; the rest of
-//   the item is skipped.
+//   point and digits, and an exponent (E or D, a sign, digits) as far as they go. A blank
+//   after the number ends the item too (so "  1   2" holds two numbers), and the blanks up to
+//   a following comma or line end are part of it; other text right after the number is
+//   skipped up to the comma or line end.
 #include "toolkit/items.h"
 
 #include <algorithm>
@@ -114,7 +116,17 @@ std::optional<double> ItemReader::readNumber() {
     }
   }
   pos_ = i;
-  finishItem(text_, pos_);
+  // A blank ends a number, as a comma or a line end does: numbers written side by side in
+  // print zones are separate items. Blanks up to a following comma or line end belong to
+  // this item; anything else right after the number is skipped up to the item's end.
+  std::size_t j = pos_;
+  while (j < text_.size() && isBlank(text_[j])) ++j;
+  const bool endedByBlank = j > pos_;
+  if (j >= text_.size() || text_[j] == ',' || isLineEnd(text_[j]) || !endedByBlank) {
+    finishItem(text_, pos_);
+  } else {
+    pos_ = j;
+  }
   if (!anyDigit) return std::nullopt;
   return std::strtod(number.c_str(), nullptr);
 }

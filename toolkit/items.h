@@ -17,8 +17,9 @@ class ItemReader {
   bool atEnd() const;                     // nothing but blanks and line ends left
   // A text item (quotes removed); nullopt at the end of the text.
   std::optional<std::string> readText();
-  // A number item: as far as the text forms a number, the rest of the item skipped; nullopt
-  // at the end of the text or when the item holds no number (a malformed item).
+  // A number item: as far as the text forms a number; a blank after it also ends the item
+  // (numbers side by side in print zones), other text after it is skipped up to the comma or
+  // line end. nullopt at the end of the text or when the item holds no number (malformed).
   std::optional<double> readNumber();
   // The rest of the current line, whole (the reader then stands at the next line).
   std::optional<std::string> readLine();

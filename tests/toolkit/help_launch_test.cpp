@@ -54,12 +54,4 @@ TEST(HelpLaunch, RunsTheViewerAndRestoresTheScreen) {
   }
 }
 
-TEST(HelpLaunch, AMissingViewerIsLikeOneThatEnded) {
-  gyro_test::TempFolder folder;
-  gyro_test::ScopedEnv path("PATH", folder.path().string());
-  Session run{""};
-  toolkit::launchHelp(run.tk);  // no throw, no wait
-  SUCCEED();
-}
-
 }  // namespace

@@ -51,13 +51,15 @@ TEST(ItemReader, NumberItems) {
   };
   const Case cases[] = {
       {"12abc,5", 12, 5},          // read as far as it forms a number, the rest skipped
-      {"1.5D2 x\n-3", 150, -3},    // D exponent like E
+      {"1.5D2x\n-3", 150, -3},     // D exponent like E
+      {"12 abc,5", 12, std::nullopt},  // a blank ends the number; "abc" is the next item
       {"2E,4", 2, 4},              // an E without digits is not part of the number
       {"abc,7", std::nullopt, 7},  // malformed item, then the next one
       {"\"5\",6", std::nullopt, 6},
       {" ,8", std::nullopt, 8},    // an empty item holds no number
       {"\n\n  9\n", 9, std::nullopt},
-      {"+.25 -1", 0.25, std::nullopt},
+      {"+.25 -1", 0.25, -1},
+      {" 7 ,\n 8", 7, 8},
       {"1\x1a" "2", 1, std::nullopt},  // Ctrl+Z ends a DOS text
   };
   for (const auto& c : cases) {
@@ -65,6 +67,14 @@ TEST(ItemReader, NumberItems) {
     EXPECT_EQ(r.readNumber(), c.first) << "text \"" << c.text << "\"";
     EXPECT_EQ(r.readNumber(), c.second) << "text \"" << c.text << "\"";
   }
+}
+
+TEST(ItemReader, NumbersSideBySideInPrintZones) {
+  // The six colour numbers of a saved plot, each started in a 14-column zone, then more.
+  ItemReader r(" 14            1             15            4             1             14 \r\n\"t\"\r\n");
+  for (double v : {14.0, 1.0, 15.0, 4.0, 1.0, 14.0}) EXPECT_EQ(r.readNumber(), v);
+  EXPECT_EQ(r.readText(), "t");
+  EXPECT_TRUE(r.atEnd());
 }
 
 TEST(ItemReader, ReadLineTakesTheRestOfTheLineWhole) {

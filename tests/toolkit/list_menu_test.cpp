@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 #include "tests/toolkit/toolkit_fixture.h"
 
@@ -243,7 +244,9 @@ TEST(ListMenu, WidthsTitlesAndMarkedEntries) {
 }
 
 TEST(ListMenu, HelpRedrawsTheMenuWithoutTitleAndKeepsTheBar) {
-  gyro_test::TempFolder folder;  // the viewer is missing: the menu goes on as after its end
+  gyro_test::TempFolder folder;  // a stand-in viewer that takes no keys
+  folder.installProgram("record_args", "vxhelp");
+  gyro_test::ScopedEnv record("QV3_RECORD", (folder.path() / "record.txt").string());
   Session run{"Down F1 Enter"};
   fill(run.tk, 3);
   run.tk.window = toolkit::WindowRect{5, 30, 10, 3};
@@ -251,6 +254,7 @@ TEST(ListMenu, HelpRedrawsTheMenuWithoutTitleAndKeepsTheBar) {
   run.tk.windowFooter = "foot";
   toolkit::runListMenu(run.tk);
   EXPECT_EQ(run.tk.chosenItem, 2);
+  EXPECT_EQ(folder.read("record.txt"), "vxhelp|qvgyro.hlp /7|\n");
   EXPECT_EQ(run.span(5, 30, 41), "\xDA" + chars(10, 196) + "\xBF") << run.dump();
   EXPECT_EQ(run.span(9, 30, 41), "\xC0" + chars(10, 196) + "\xD9");
 }
