@@ -243,7 +243,10 @@ const Console::CircleStamp& Console::circleStamp(int radius) {
 
 void Console::drawCircle(int x, int y, int radius, int colour) {
   Screen& screen = device_.screen();
-  if (radius < 0 || !screen.isGraphics()) return;
+  // Radii beyond the 16-bit range of the screen's coordinates draw nothing: no such circle
+  // can show more than a few nearly straight pieces, and its outline would be vast.
+  constexpr int kLargestRadius = 32767;
+  if (radius < 0 || radius > kLargestRadius || !screen.isGraphics()) return;
   const Clip clip = clipOf(screen, viewportSet_, viewX1_, viewY1_, viewX2_, viewY2_);
   const std::int64_t cx = std::int64_t{x} + clip.originX, cy = std::int64_t{y} + clip.originY;
   // Cheap rejection before the outline is looked up: a radius can only grow it so far.
