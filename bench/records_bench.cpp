@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/large_table.h"
 #include "device/device.h"
 #include "front/front_state.h"
 #include "front/records.h"
 #include "toolkit/dbf_header.h"
-#include "toolkit/dbf_writer.h"
 #include "toolkit/numbers.h"
 
 int main(int argc, char** argv) {
@@ -28,21 +28,10 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = pattern;
   const std::string table = (folder / "BENCH.DBF").string();
 
-  {
-    toolkit::DbfWriter writer({{"X", 'N', 10, 3}, {"Y", 'N', 10, 3}, {"Z", 'N', 10, 3}, {"LABEL", 'C', 12, 0}});
-    char x[16], y[16], z[16], label[16];
-    for (long r = 1; r <= records; ++r) {
-      std::snprintf(x, sizeof x, "%.3f", static_cast<double>(r % 1000) / 7.0);
-      std::snprintf(y, sizeof y, "%.3f", -static_cast<double>(r % 977) * 1.5);
-      std::snprintf(z, sizeof z, "%ld", r % 100000);
-      std::snprintf(label, sizeof label, "group%ld", r % 10);
-      writer.addRecord({x, y, z, label});
-    }
-    std::string error;
-    if (!writer.save(table, &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
-    }
+  std::string error;
+  if (!bench::writeLargeTable(table, records, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
   }
 
   auto dev = device::Device::headless("");
