@@ -7,6 +7,12 @@
 // The child inherits the environment: QV3_DISPLAY, the key script (it continues the same
 // script where this program stopped, and this program goes on after the child's last item)
 // and QV3_SCREEN, the file that holds this program's screen as the child starts.
+//
+// Set for the child: QV3_DISPLAY (this run's backend), QV3_NOMOUSE=1 without a mouse driver,
+// QV3_SCREEN, QV3_KEYS (the script file, or a copy of a script given as text) and
+// QV3_KEYS_STATE (a file of "position idleLeft" through which the child reports where it left
+// the script). A program started in place is also given QV3_HANDOVER_FILES, the temporary
+// files it removes at its end. All of them live in $TMPDIR (else /tmp) as "gyro-*".
 #pragma once
 
 #include <string>
