@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "device/screen.h"
 #include "plot/view_transform.h"
 #include "toolkit/numbers.h"
 
@@ -144,7 +145,12 @@ void drawPlot(PlotContext& p) {
       const int colour = groupColour(st, static_cast<float>(k));
       const LegendPlace place = legendPlace(mode.mode, cellHeight, k);
       con.placeCursor(place.row, place.column);
-      if (static_cast<std::size_t>(k) < st.groupLabels.size()) con.writeText(st.groupLabels[static_cast<std::size_t>(k)]);
+      if (static_cast<std::size_t>(k) < st.groupLabels.size()) {
+        // Cut at the screen's right edge: text running on from the last row would scroll
+        // the whole picture up.
+        const std::string_view label = st.groupLabels[static_cast<std::size_t>(k)];
+        con.writeText(label.substr(0, static_cast<std::size_t>(device::kTextColumns + 1 - place.column)));
+      }
       if (st.pointsAsDots == 1) con.setPixel(place.markerX, place.markerY, colour);
       if (st.pointsAsCircles == 1) con.drawCircle(place.markerX, place.markerY, kCircleRadius, colour);
       if (st.pointsAsPatterns == 1) {

@@ -151,6 +151,13 @@ TEST(DrawPlot, LegendRowAndMarkers) {
   EXPECT_EQ(screen.pixel(565 + 3, 466), 0);
   EXPECT_EQ(s.pixel(5 + 3, 446 - 16), groupColour(s.st(), 9));
 
+  // A long last label is cut at the screen's edge; nothing scrolls.
+  s.st().groupLabels[8] = "VERSICOLOR12";
+  drawPlot(*s.p);
+  EXPECT_EQ(testsupport::rowSpan(screen, 30, 73, 80), "VERSICOL");
+  EXPECT_EQ(testsupport::rowSpan(screen, 30, 3, 4), "G1");
+  EXPECT_EQ(s.pixel(5 + 3, 446), 2);
+
   PlotScreen one;
   drawPlot(*one.p);
   EXPECT_EQ(testsupport::rowText(one.screen(), 30), std::string(80, ' ')) << "no legend for one group";
