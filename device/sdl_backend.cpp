@@ -187,6 +187,10 @@ class SdlBackend final : public Backend {
 };
 
 SdlBackend::SdlBackend() {
+  // A program of menus and dialogs: let the screen saver work, and let a compositing desktop
+  // go on compositing.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throwNoDisplay(sdlError());
   try {
     createWindow();
@@ -199,6 +203,10 @@ SdlBackend::SdlBackend() {
   }
   openAudio();
   SDL_StartTextInput();
+  // Black until the program's first poll shows its screen.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
 }
 
 SdlBackend::~SdlBackend() {
@@ -430,12 +438,21 @@ void SdlBackend::toggleFullScreen() {
 bool SdlBackend::presentIfDue(const Screen& screen, bool keepPace) {
   const bool changed = screen.generation != presentedGeneration_ || screen.mode() != presentedMode_;
   if (!changed && !needsPresent_) return false;
-  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return false;
-  const double earliest = lastPresent_ + (vsync_ ? 0.75 : 1.0) * refreshSeconds_;
+  const bool unseen = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+  if (unseen && !(changed && keepPace)) return false;
+  const double earliest = lastPresent_ + (vsync_ && !unseen ? 0.75 : 1.0) * refreshSeconds_;
   const double early = earliest - now();
   if (early > 0) {
     if (!keepPace || !changed) return false;
     std::this_thread::sleep_for(std::chrono::duration<double>(early));
+  }
+  if (unseen) {
+    // Nothing is shown, yet a program that redraws without pause keeps the display's pace
+    // (the window shows the screen again when it is restored).
+    presentedGeneration_ = screen.generation;
+    presentedMode_ = screen.mode();
+    lastPresent_ = now();
+    return false;
   }
   present(screen);
   presentedGeneration_ = screen.generation;

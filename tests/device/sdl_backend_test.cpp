@@ -323,6 +323,24 @@ TEST_F(SdlBackendTest, ShowsTheScreenLetterboxedWhenItChanges) {
   EXPECT_EQ(shownAt(4, 30), 0u);
 }
 
+TEST_F(SdlBackendTest, AHiddenWindowShowsTheLatestScreenWhenItComesBack) {
+  screen_.setMode(12);
+  resizeWindow(800, 600);
+  std::fill(screen_.pixels(), screen_.pixels() + 640 * 480, std::uint8_t{4});
+  screen_.touch();
+  backend_->poll(screen_, input_);
+  SDL_HideWindow(window_);
+  for (std::uint8_t colour : {std::uint8_t{5}, std::uint8_t{6}}) {
+    std::fill(screen_.pixels(), screen_.pixels() + 640 * 480, colour);
+    screen_.touch();
+    backend_->poll(screen_, input_);
+  }
+  EXPECT_EQ(shownAt(400, 300), device::paletteToRgb(device::defaultPalette()[4]));
+  SDL_ShowWindow(window_);
+  backend_->sleep(0.05, screen_, input_);
+  EXPECT_EQ(shownAt(400, 300), device::paletteToRgb(device::defaultPalette()[6]));
+}
+
 TEST_F(SdlBackendTest, SoundQueuesTonesAndSilence) {
   const double before = backend_->queuedSoundSeconds();
   backend_->queueTone(440, 1.0);
