@@ -63,6 +63,21 @@ void writeAt(ToolkitState& tk, int row, int column, std::string_view text) {
   tk.console().writeText(text);
 }
 
+void fitDialogOnScreen(ToolkitState& tk) {
+  WindowRect& w = tk.window;
+  if (w.left < 1) w.left = 1;
+  if (w.left + w.innerWidth + 1 > device::kTextColumns) w.innerWidth = device::kTextColumns - w.left - 1;
+}
+
+void writeInside(ToolkitState& tk, int row, int column, std::string_view text) {
+  const WindowRect& w = tk.window;
+  if (column < w.left + 1) column = w.left + 1;
+  const int room = w.left + w.innerWidth - column + 1;
+  if (room <= 0) return;
+  if (static_cast<int>(text.size()) > room) text = text.substr(0, static_cast<std::size_t>(room));
+  writeAt(tk, row, column, text);
+}
+
 void applyColourPair(ToolkitState& tk, const ColourPair& pair) {
   tk.console().setTextColour(roundToInt(pair.foreground), roundToInt(pair.background));
 }

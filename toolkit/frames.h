@@ -26,6 +26,11 @@ void drawDialogFrame(ToolkitState& tk);
 // so that a long line never wraps onto the next row or scrolls the screen; the cursor ends
 // after the last character written. Every window writes its pieces through this.
 void writeAt(ToolkitState& tk, int row, int column, std::string_view text);
+// A dialog box too wide for the screen (lines longer than the screen allows) is moved to
+// column 1 and narrowed to end at column 80, so its frame stays whole; any other box keeps
+// its place. writeInside then writes a line at `column`, kept within the box's inside.
+void fitDialogOnScreen(ToolkitState& tk);
+void writeInside(ToolkitState& tk, int row, int column, std::string_view text);
 // Code page 437 characters of the frames.
 inline constexpr int kHorizontalLine = 196, kVerticalLine = 179, kTopLeft = 218, kTopRight = 191,
                      kBottomLeft = 192, kBottomRight = 217, kUpArrow = 24, kDownArrow = 25;

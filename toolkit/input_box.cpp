@@ -33,9 +33,12 @@ std::string askInput(ToolkitState& tk) {
   tk.window.innerWidth = w + 8;
   tk.window.top = kBoxTop;
   tk.window.innerHeight = kBoxInnerHeight;
+  fitDialogOnScreen(tk);
   drawDialogFrame(tk);
-  writeAt(tk, kPrompt1Row, (tk.window.innerWidth - length(tk.messageLine1)) / 2 + tk.window.left, tk.messageLine1);
-  writeAt(tk, kPrompt2Row, (tk.window.innerWidth - length(tk.messageLine2)) / 2 + tk.window.left, tk.messageLine2);
+  writeInside(tk, kPrompt1Row, (tk.window.innerWidth - length(tk.messageLine1)) / 2 + tk.window.left, tk.messageLine1);
+  writeInside(tk, kPrompt2Row, (tk.window.innerWidth - length(tk.messageLine2)) / 2 + tk.window.left, tk.messageLine2);
+  // The field keeps inside the box too.
+  if (tk.inputWidth > tk.window.innerWidth - 2) tk.inputWidth = std::max(tk.window.innerWidth - 2, 1);
 
   const int fieldColumn = (tk.window.innerWidth - tk.inputWidth) / 2 + tk.window.left;
   console.setTextColour(kFieldForeground, kFieldBackground);

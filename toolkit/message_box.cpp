@@ -27,9 +27,10 @@ void drawBox(ToolkitState& tk) {
   tk.window.innerWidth = std::max(w + 10, 15);
   tk.window.top = kBoxTop;
   tk.window.innerHeight = kBoxInnerHeight;
+  fitDialogOnScreen(tk);
   drawDialogFrame(tk);
   auto line = [&](const std::string& text, int row) {
-    writeAt(tk, row, (tk.window.innerWidth - length(text)) / 2 + tk.window.left, text);
+    writeInside(tk, row, (tk.window.innerWidth - length(text)) / 2 + tk.window.left, text);
   };
   line(tk.messageLine1, kLine1Row);
   if (!tk.messageLine2.empty()) line(tk.messageLine2, kLine2Row);
@@ -41,7 +42,7 @@ void drawBox(ToolkitState& tk) {
 void showMessage(ToolkitState& tk) {
   drawBox(tk);
   if (!tk.noWait) {
-    writeAt(tk, kLine3Row, (tk.window.innerWidth - length(kOkButton)) / 2 + tk.window.left, kOkButton);
+    writeInside(tk, kLine3Row, (tk.window.innerWidth - length(kOkButton)) / 2 + tk.window.left, kOkButton);
     tk.dialogExit = 0;
     device::Mouse& mouse = tk.mouse();
     mouse.mouseLimit(1, 1, 24, 80);

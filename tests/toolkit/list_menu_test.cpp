@@ -78,6 +78,23 @@ TEST(ListMenu, ThreeEntriesFitAndWrapAround) {
   }
 }
 
+TEST(ListMenu, TinyListsEndWithoutHanging) {
+  const std::tuple<int, int, const char*, double> cases[] = {
+      {0, 0, "Down Up End PgDn Enter", 1},  // nothing to show: the keys do nothing
+      {1, 0, "Down Down Up Enter", 1},
+      {2, 1, "Down Enter", 2},             // one row over two entries: scrolls, no room for a thumb
+      {2, 1, "Down Down Up Enter", 1},
+  };
+  for (const auto& [n, rows, script, chosen] : cases) {
+    Session run{script};
+    fill(run.tk, n);
+    run.tk.window = toolkit::WindowRect{3, 10, 8, rows};
+    toolkit::runListMenu(run.tk);
+    EXPECT_EQ(run.tk.chosenItem, chosen) << n << " entries, keys " << script;
+    EXPECT_EQ(run.tk.dialogExit, 2) << script;
+  }
+}
+
 TEST(ListMenu, RowsAreCutToFitAboveRow23) {
   Session run{"Esc"};
   fill(run.tk, 40);

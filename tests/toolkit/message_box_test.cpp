@@ -49,6 +49,19 @@ TEST(MessageBox, GeometryFollowsTheLongestLine) {
   }
 }
 
+TEST(MessageBox, ALineTooLongForTheScreenKeepsTheBoxWhole) {
+  // 70 characters: the box would start left of column 1; it starts at column 1, ends at
+  // column 80, and the line is shown whole inside it.
+  const std::string line = "The file C:\\SURVEYS\\2024\\NORTH\\PLOTS\\TREES-BY-HEIGHT.GRF exists, go on";
+  Session run{"Enter"};
+  run.tk.messageLine1 = line;
+  toolkit::showMessage(run.tk);
+  EXPECT_EQ(run.span(10, 1, 80), "\xDA" + chars(78, 196) + "\xBF") << run.dump();
+  EXPECT_NE(run.row(12).find(line), std::string::npos) << run.dump();
+  EXPECT_EQ(run.ch(12, 1), 179);
+  EXPECT_EQ(run.ch(12, 80), 179);
+}
+
 TEST(MessageBox, ClosingKeysAndClicks) {
   const std::pair<const char*, int> cases[] = {
       {"Esc", 1}, {"Enter", 0}, {"\"q\"", 0}, {"F5", 0}, {"click 2 3", 0}, {"click 25 80", 0},
