@@ -1,0 +1,132 @@
+// The help viewer vxhelp, started as the programs start it (through the command interpreter,
+// continuing the key script), on the two help texts of the suite and on files of a test's own.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "device/commands.h"
+#include "device/device.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+// The text lines of a topic of a help file in the source tree, as the viewer shows them
+// (short lines only, so no wrapping), trailing blank lines cut.
+std::vector<std::string> topicLines(const std::string& file, const std::string& key) {
+  std::ifstream in(std::string(GYRO_SOURCE_DIR) + "/tools/help/" + file, std::ios::binary);
+  std::vector<std::string> lines;
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("##", 0) == 0) {
+      if (inside) break;
+      inside = line.substr(0, line.find(' ')) == key;
+      continue;
+    }
+    if (inside) lines.push_back(line);
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+class VxhelpTest : public ::testing::Test {
+ protected:
+  // Runs the command line under `script` and returns the viewer's exit status.
+  int run(const std::string& line, const std::string& script) {
+    dev = device::Device::headless(script);
+    return device::runCommand(*dev, line);
+  }
+  // Row r (from 1) of a text dump, trailing blanks cut, as UTF-8.
+  std::string row(const std::string& dump, int r) {
+    std::istringstream in(folder.read(dump));
+    std::string line;
+    for (int i = 0; i < r && std::getline(in, line); ++i) {
+    }
+    return line;
+  }
+
+  gyro_test::TempFolder folder;
+  std::unique_ptr<device::Device> dev;
+};
+
+TEST_F(VxhelpTest, ShowsTheTopicOfTheKeyAndScrollsThroughIt) {
+  const std::vector<std::string> lines = topicLines("qvhelp.330", "##3DPLOT");
+  ASSERT_GT(lines.size(), 23u) << "the topic should need scrolling";
+  const int count = static_cast<int>(lines.size());
+  ASSERT_EQ(run("vxhelp qvhelp.330 /31 /K##3DPLOT",
+                "text a.txt Down text b.txt End text c.txt PgUp text d.txt Home text e.txt Esc"),
+            0);
+  EXPECT_EQ(row("a.txt", 1), " The 3-D plot screen");
+  EXPECT_EQ(row("a.txt", 2), " " + lines[0]);
+  EXPECT_NE(row("a.txt", 25).find("Esc: end"), std::string::npos);
+  EXPECT_NE(row("a.txt", 25).find("Lines 1-23 of " + std::to_string(count)), std::string::npos);
+  EXPECT_EQ(row("b.txt", 2), " " + lines[1]);
+  EXPECT_EQ(row("c.txt", 24), " " + lines.back());
+  EXPECT_EQ(row("d.txt", 2), " " + lines[static_cast<std::size_t>(std::max(0, count - 23 - 22))]);
+  EXPECT_EQ(row("e.txt", 2), " " + lines[0]);
+}
+
+TEST_F(VxhelpTest, EachProgramsTopicIsInItsHelpFile) {
+  struct Case {
+    const char* line;
+    const char* title;
+  } cases[] = {
+      {"vxhelp qvhelp.330 /31 /K##3DPLOT", " The 3-D plot screen"},
+      {"vxhelp qvgyro.hlp /31 /K##GRAF", " GYRO - XYZ Data Visualization"},
+      {"vxhelp qvhelp.330 /7", " The 3-D plot screen"},              // no topic: the first
+      {"vxhelp QVGYRO.HLP /31 /k##graf", " GYRO - XYZ Data Visualization"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_EQ(run(c.line, "text t.txt Esc"), 0);
+    EXPECT_EQ(row("t.txt", 1), c.title);
+  }
+}
+
+TEST_F(VxhelpTest, LeftAndRightStepThroughTheTopics) {
+  folder.write("own.hlp",
+               "notes for writers\r\n##ONE First topic\r\none\r\n##TWO\r\ntwo\r\n"
+               "##THREE Third\r\nthree\r\n");
+  ASSERT_EQ(run("vxhelp own.hlp /31 /K##TWO",
+                "text a.txt Right text b.txt Right text c.txt Left Left Left text d.txt Esc"),
+            0);
+  EXPECT_EQ(row("a.txt", 1), " TWO");
+  EXPECT_EQ(row("a.txt", 2), " two");
+  EXPECT_EQ(row("b.txt", 1), " Third");
+  EXPECT_EQ(row("c.txt", 1), " Third");    // stays on the last topic
+  EXPECT_EQ(row("d.txt", 1), " First topic");
+  EXPECT_EQ(row("d.txt", 2), " one");
+}
+
+TEST_F(VxhelpTest, AnUnknownTopicShowsTheFirstWithANote) {
+  folder.write("own.hlp", "##ONE First topic\none\n");
+  ASSERT_EQ(run("vxhelp own.hlp /31 /K##NOPE", "text a.txt Esc"), 0);
+  EXPECT_EQ(row("a.txt", 1), " No topic ##NOPE in own.hlp: First topic");
+  EXPECT_EQ(row("a.txt", 2), " one");
+}
+
+TEST_F(VxhelpTest, TheCurrentFolderComesBeforeTheProgramsFolder) {
+  folder.write("qvhelp.330", "##3DPLOT Local copy\nlocal\n");
+  ASSERT_EQ(run("vxhelp qvhelp.330 /31 /K##3DPLOT", "text a.txt Esc"), 0);
+  EXPECT_EQ(row("a.txt", 1), " Local copy");
+}
+
+TEST_F(VxhelpTest, LongLinesAreWrappedAtBlanks) {
+  folder.write("own.hlp", "##ONE One\n  " + std::string(60, 'a') + " " + std::string(30, 'b') + "\n");
+  ASSERT_EQ(run("vxhelp own.hlp /31", "text a.txt Esc"), 0);
+  EXPECT_EQ(row("a.txt", 2), "   " + std::string(60, 'a'));
+  EXPECT_EQ(row("a.txt", 3), "   " + std::string(30, 'b'));
+}
+
+TEST_F(VxhelpTest, AMissingFileGetsOneScreenThatOnlyEscEnds) {
+  ASSERT_EQ(run("vxhelp nothere.hlp /31 /K##3DPLOT", "Down Enter text a.txt Esc \"z\""), 0);
+  EXPECT_NE(folder.read("a.txt").find("The help file nothere.hlp cannot be found."), std::string::npos)
+      << folder.read("a.txt");
+  // The calling program goes on with the script where the viewer left it.
+  EXPECT_EQ(dev->takeKey(), "z");
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+// vxhelp: the suite's help viewer, in the least form the two programs need. A text-mode
+// viewer on the device layer, so it shows in the window of its parent's display or runs
+// headless under the parent's key script:
+//
+//   vxhelp FILE /NN [/KTOPIC]
+//
+// FILE is the help file, looked for in the current folder and then beside this program. NN is
+// the colour code background * 16 + foreground of the text (white on blue is 31). TOPIC is a
+// topic key such as ##3DPLOT; without /K (or when the file has no such topic) the first topic
+// is shown. Up/Down, PgUp/PgDn and Home/End scroll, Left/Right step to the previous and next
+// topic, Esc ends.
+//
+// A help file is plain code page 437 text. A line that starts with "##" opens a topic: the key
+// up to the first blank, then the topic's title; the lines up to the next topic line are its
+// text. Lines before the first topic are notes for the file's writers and are not shown.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "device/commands.h"
+#include "device/console.h"
+#include "device/device.h"
+#include "device/files.h"
+#include "device/keys.h"
+#include "device/program_exit.h"
+#include "device/screen.h"
+
+namespace {
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+constexpr int kFirstTextRow = 2;
+constexpr int kTextRows = kRows - 2;   // between the title bar and the key hint
+constexpr int kTextWidth = 78;         // columns 2 to 79
+constexpr double kIdleSeconds = 0.02;
+
+struct Topic {
+  std::string key;     // "##3DPLOT"
+  std::string title;
+  std::vector<std::string> lines;
+};
+
+struct Request {
+  std::string file;
+  int colourCode = 7;  // grey on black
+  std::string topic;
+};
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// "FILE /NN /KTOPIC": the first word is the file; each option starts with "/".
+Request parseArguments(const std::string& line) {
+  Request request;
+  std::size_t at = line.find_first_not_of(' ');
+  if (at == std::string::npos) return request;
+  std::size_t end = line.find_first_of(" /", at);
+  request.file = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  for (at = line.find('/', at + request.file.size()); at != std::string::npos; at = line.find('/', at + 1)) {
+    std::size_t stop = line.find_first_of(" ", at);
+    const std::string option = line.substr(at + 1, stop == std::string::npos ? std::string::npos : stop - at - 1);
+    if (!option.empty() && (option[0] == 'K' || option[0] == 'k')) {
+      request.topic = option.substr(1);
+    } else if (!option.empty() && std::all_of(option.begin(), option.end(), ::isdigit)) {
+      request.colourCode = std::atoi(option.c_str()) & 0xFF;
+    }
+  }
+  return request;
+}
+
+std::string expandTabs(const std::string& line) {
+  std::string out;
+  for (char c : line) {
+    if (c == '\t') {
+      out.append(8 - out.size() % 8, ' ');
+    } else if (c != '\r') {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// A text line broken at blanks into pieces of at most kTextWidth columns.
+void wrapInto(const std::string& line, std::vector<std::string>& out) {
+  std::string rest = expandTabs(line);
+  while (rest.size() > static_cast<std::size_t>(kTextWidth)) {
+    std::size_t cut = rest.rfind(' ', kTextWidth);
+    if (cut == std::string::npos || cut == 0) cut = kTextWidth;
+    out.push_back(rest.substr(0, cut));
+    const std::size_t next = rest.find_first_not_of(' ', cut);
+    // Continuation lines keep the indent of the line they continue.
+    const std::size_t indent = std::min<std::size_t>(rest.find_first_not_of(' '), 20);
+    rest = next == std::string::npos ? "" : std::string(indent, ' ') + rest.substr(next);
+  }
+  out.push_back(rest);
+}
+
+std::vector<Topic> parseHelp(const std::string& text) {
+  std::vector<Topic> topics;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("##", 0) == 0) {
+      Topic topic;
+      const std::size_t blank = std::min(line.find(' '), line.size());
+      topic.key = line.substr(0, blank);
+      const std::size_t title = line.find_first_not_of(' ', blank);
+      topic.title = title == std::string::npos ? topic.key.substr(2) : line.substr(title);
+      topics.push_back(std::move(topic));
+    } else if (!topics.empty()) {
+      wrapInto(line, topics.back().lines);
+    }
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  for (Topic& topic : topics)
+    while (!topic.lines.empty() && topic.lines.back().find_first_not_of(' ') == std::string::npos)
+      topic.lines.pop_back();
+  return topics;
+}
+
+// The help file in the current folder, else beside this program; "" when neither has it.
+std::string locateHelpFile(const std::string& name) {
+  if (name.empty()) return {};
+  if (device::files::fileExists(name)) return device::files::hostPath(name);
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const std::string beside = self.parent_path().string() + "/" + name;
+    if (device::files::fileExists(beside)) return device::files::hostPath(beside);
+  }
+  return {};
+}
+
+class Viewer {
+ public:
+  Viewer(device::Device& dev, int colourCode) : dev_(dev), screen_(dev.screen()) {
+    const int foreground = colourCode & 0x0F;
+    const int background = (colourCode >> 4) & 0x0F;
+    textAttr_ = static_cast<std::uint8_t>(colourCode);
+    barAttr_ = static_cast<std::uint8_t>((foreground & 7) << 4 | background);
+    dev_.console().setTextMode();
+    screen_.cursorVisible = false;
+  }
+
+  // Shows the topics from `first` until Esc.
+  void run(const std::vector<Topic>& topics, std::size_t first, const std::string& note) {
+    std::size_t current = first;
+    int top = 0;
+    std::string heading = note;
+    for (;;) {
+      const Topic& topic = topics[current];
+      const int count = static_cast<int>(topic.lines.size());
+      const int lastTop = std::max(0, count - kTextRows);
+      top = std::clamp(top, 0, lastTop);
+      drawTopic(topic, top, heading);
+      const std::string key = waitForKey();
+      if (key == device::keys::kEsc) return;
+      const int before = top;
+      const std::size_t topicBefore = current;
+      if (key == device::keys::kUp) --top;
+      if (key == device::keys::kDown) ++top;
+      if (key == device::keys::kPgUp) top -= kTextRows - 1;
+      if (key == device::keys::kPgDn) top += kTextRows - 1;
+      if (key == device::keys::kHome) top = 0;
+      if (key == device::keys::kEnd) top = lastTop;
+      if (key == device::keys::kRight && current + 1 < topics.size()) ++current;
+      if (key == device::keys::kLeft && current > 0) --current;
+      if (current != topicBefore) {
+        top = 0;
+        heading.clear();
+      } else if (top != before) {
+        heading.clear();
+      }
+    }
+  }
+
+  // The one screen shown when the help file cannot be found.
+  void runMissing(const std::string& name) {
+    clear();
+    bar(1, " Help");
+    bar(kRows, " Esc: end");
+    centre(11, "The help file " + name + " cannot be found.");
+    centre(13, "It belongs in the current folder or beside the programs.");
+    centre(15, "Press Esc to return.");
+    while (waitForKey() != device::keys::kEsc) {
+    }
+  }
+
+ private:
+  std::string waitForKey() {
+    for (;;) {
+      std::string key = dev_.console().readKey();
+      if (!key.empty()) return key;
+      dev_.sleep(kIdleSeconds);
+    }
+  }
+
+  void put(int row, int column, const std::string& text, std::uint8_t attr) {
+    for (std::size_t i = 0; i < text.size() && column + static_cast<int>(i) <= kColumns; ++i)
+      screen_.cell(row, column + static_cast<int>(i)) = {static_cast<std::uint8_t>(text[i]), attr};
+  }
+  void clear() {
+    for (int row = 1; row <= kRows; ++row) put(row, 1, std::string(kColumns, ' '), textAttr_);
+    screen_.touch();
+  }
+  void bar(int row, const std::string& text) { put(row, 1, (text + std::string(kColumns, ' ')).substr(0, kColumns), barAttr_); }
+  void centre(int row, const std::string& text) {
+    const int column = std::max(1, (kColumns - static_cast<int>(text.size())) / 2 + 1);
+    put(row, column, text, textAttr_);
+  }
+
+  void drawTopic(const Topic& topic, int top, const std::string& heading) {
+    clear();
+    bar(1, " " + (heading.empty() ? topic.title : heading));
+    const int count = static_cast<int>(topic.lines.size());
+    for (int r = 0; r < kTextRows && top + r < count; ++r)
+      put(kFirstTextRow + r, 2, topic.lines[static_cast<std::size_t>(top + r)], textAttr_);
+    const std::string where = count == 0 ? "" :
+        "Lines " + std::to_string(top + 1) + "-" + std::to_string(std::min(count, top + kTextRows)) + " of " + std::to_string(count) + " ";
+    std::string hint = " \x18\x19 PgUp PgDn Home End: scroll  \x1B\x1A: topic  Esc: end";
+    hint += std::string(static_cast<std::size_t>(std::max<int>(1, kColumns - static_cast<int>(hint.size() + where.size()))), ' ') + where;
+    bar(kRows, hint);
+    screen_.touch();
+  }
+
+  device::Device& dev_;
+  device::Screen& screen_;
+  std::uint8_t textAttr_ = 0x07;
+  std::uint8_t barAttr_ = 0x70;
+};
+
+int view(device::Device& dev, const Request& request) {
+  Viewer viewer(dev, request.colourCode);
+  const std::string path = locateHelpFile(request.file);
+  std::string text;
+  std::vector<Topic> topics;
+  if (!path.empty() && device::files::readWholeFile(path, text)) topics = parseHelp(text);
+  if (topics.empty()) {
+    viewer.runMissing(request.file.empty() ? "(none named)" : request.file);
+    return 0;
+  }
+  std::size_t first = 0;
+  std::string note;
+  if (!request.topic.empty()) {
+    std::string wanted = upper(request.topic);
+    if (wanted.rfind("##", 0) != 0) wanted = "##" + wanted;
+    const auto found = std::find_if(topics.begin(), topics.end(),
+                                    [&](const Topic& t) { return upper(t.key) == wanted; });
+    if (found != topics.end()) {
+      first = static_cast<std::size_t>(found - topics.begin());
+    } else {
+      note = "No topic " + request.topic + " in " + request.file + ": " + topics[0].title;
+    }
+  }
+  viewer.run(topics, first, note);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Request request = parseArguments(device::programCommandLine(argc, argv));
+  std::unique_ptr<device::Device> dev;
+  try {
+    dev = device::Device::fromEnvironment();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vxhelp: %s\n", e.what());
+    return 1;
+  }
+  try {
+    return view(*dev, request);
+  } catch (const device::ProgramExit& exit) {
+    return exit.status;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vxhelp: %s\n", e.what());
+    return 1;
+  }
+}
