@@ -15,8 +15,13 @@ int roundToInt(double value);  // the same, clamped to the int range
 // negative one), at most 7 significant digits in single precision, whole values without a
 // point, fractions without a leading zero (".5"), the E form with a signed two-digit exponent
 // when the plain form needs more than 7 digits ("1.234568E+07", "1E-07"), one blank after.
+// Precisely: with the value rounded to 7 significant digits and written d.dddddd x 10^e, the
+// plain form is used for e from 0 to 6, and for e from -6 to -1 when the zeros after the
+// point and the significant digits together are at most 7 (.3333333, .001, .000001, .0000012);
+// otherwise the E form (12345678 -> 1.234568E+07, 1/70 -> 1.428571E-02, 1E-07).
 std::string formatSuiteNumber(float value);
-// The same for a value held in double precision (record numbers): up to 16 digits plain.
+// The same for a value held in double precision (record numbers): up to 16 digits plain, the
+// exponent form with D as BASIC writes doubles (1D+20).
 std::string formatSuiteNumberDouble(double value);
 
 // The decimal number at the start of a text: blanks are ignored wherever they stand ("-  5"
