@@ -219,6 +219,25 @@ TEST(CommandLineTest, SavedPlotOnTheCommandLineIsPlottedAndEndsTheProgram) {
   EXPECT_EQ(fx.crlfLines("QVSWAP.ACE")[0], "C");
 }
 
+TEST(StartUpTest, PassFileTableThatCannotBeOpenedIsReportedAndNoDatabaseIsInUse) {
+  FrontFixture fx("text opening.txt Enter text menu.txt Esc");
+  fx.folder.write("pass.ace", "MISSING.DBF\r\nMAIN\r\n 1  4 \r\n");
+  try {
+    front::startFrontProgram(*fx.f);
+    FAIL() << "Esc did not end the program";
+  } catch (const device::ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 0);
+  }
+  const std::string opening = fx.folder.read("opening.txt");
+  EXPECT_NE(opening.find("Problems opening file named:MISSING.DBF"), std::string::npos) << opening;
+  const std::string menu = fx.folder.read("menu.txt");
+  EXPECT_NE(menu.find("NO DATABASE IN USE"), std::string::npos) << menu;
+  EXPECT_NE(menu.find("X) Exit, return to main menu"), std::string::npos) << menu;
+  // Without "QV3.ini" every setting is its default; the name stays in use for the pass file.
+  EXPECT_EQ(fx.f->tk.configuredScreenMode, 2);
+  EXPECT_EQ(fx.crlfLines("pass.ace"), (std::vector<std::string>{"MISSING.DBF", "RESTART", " 2  4 "}));
+}
+
 TEST(CommandLineTest, NameAndOptionTail) {
   struct Case {
     std::string commandLine, name, optionTail;
