@@ -106,8 +106,9 @@ class SdlBackend final : public Backend {
   void createWindow();
   void createRenderer();
   void openAudio();
-  // Pumps every waiting event into `input`; true when any input came.
-  bool pumpEvents(const Screen& screen, LiveInput& input);
+  // Pumps every waiting event into `input`; true when any input came. `programPolls` for a
+  // poll of the program (a sleep pumps too, but the program sees nothing meanwhile).
+  bool pumpEvents(const Screen& screen, LiveInput& input, bool programPolls);
   bool handleEvent(const SDL_Event& event, LiveInput& input);
   void handleKeyDown(const SDL_KeyboardEvent& key, LiveInput& input);
   void movePointer(int windowX, int windowY, LiveInput& input);
@@ -145,28 +146,31 @@ class SdlBackend final : public Backend {
   // The emulated screen's size at the last poll (for pointer warps between polls).
   int screenWidth_ = 640, screenHeight_ = 400;
 
-  // A button pressed and released between two polls is reported pressed once, then released
-  // at the next poll, so that no quick click is lost.
+  // A button pressed and released between two polls of the program is reported pressed at
+  // the next poll and released at the one after, so that no quick click is lost.
   struct Button {
-    bool releasePending = false;
-    bool pressedThisPump = false;
-    // At the start of a pump: a release held back from the last one takes effect now.
-    bool startPump(bool& down) {
-      const bool released = releasePending;
-      if (released) down = false;
-      releasePending = pressedThisPump = false;
-      return released;
-    }
+    bool pressUnseen = false;       // pressed since the program last polled
+    bool releasePending = false;    // released, but the program has not seen the press yet
     void change(bool pressed, bool& down) {
       if (pressed) {
         down = true;
-        pressedThisPump = true;
-      } else if (pressedThisPump) {
+        pressUnseen = true;
+        releasePending = false;
+      } else if (pressUnseen) {
         releasePending = true;
       } else {
         down = false;
       }
     }
+    // Before a poll's events: a held-back release of a press the program has seen.
+    bool startPoll(bool& down) {
+      if (!releasePending || pressUnseen) return false;
+      releasePending = false;
+      down = false;
+      return true;
+    }
+    // After them: the program sees the state as it now stands.
+    void endPoll() { pressUnseen = false; }
   };
   Button leftButton_, rightButton_;
   bool releaseButtons_ = false;            // after a child: no button is held here any more
@@ -177,7 +181,6 @@ class SdlBackend final : public Backend {
   bool dropText_ = false;                  // the text of a key repeat that was dropped
 
   bool suspended_ = false;
-  bool fullScreen_ = false;
 
   // Without an audio device the queue is kept as a time of its end, so waits still hold.
   double silentQueueEnd_ = 0;
@@ -288,7 +291,7 @@ void SdlBackend::openAudio() {
 
 void SdlBackend::poll(const Screen& screen, LiveInput& input) {
   if (suspended_) return;
-  const bool gotInput = pumpEvents(screen, input);
+  const bool gotInput = pumpEvents(screen, input, true);
   const bool changed = firstPoll_ || screen.generation != polledGeneration_;
   polledGeneration_ = screen.generation;
   firstPoll_ = false;
@@ -298,19 +301,26 @@ void SdlBackend::poll(const Screen& screen, LiveInput& input) {
   if (!gotInput && !changed && !presented) SDL_Delay(1);
 }
 
-bool SdlBackend::pumpEvents(const Screen& screen, LiveInput& input) {
+bool SdlBackend::pumpEvents(const Screen& screen, LiveInput& input, bool programPolls) {
   screenWidth_ = std::max(1, screen.width());
   screenHeight_ = std::max(1, screen.height());
   if (releaseButtons_) {
     input.left = input.right = false;
     releaseButtons_ = false;
   }
-  const bool leftReleased = leftButton_.startPump(input.left);
-  const bool rightReleased = rightButton_.startPump(input.right);
-  bool gotInput = leftReleased || rightReleased;
+  bool gotInput = false;
+  if (programPolls) {
+    const bool leftReleased = leftButton_.startPoll(input.left);
+    const bool rightReleased = rightButton_.startPoll(input.right);
+    gotInput = leftReleased || rightReleased;
+  }
 
   SDL_Event event;
   while (SDL_PollEvent(&event)) gotInput = handleEvent(event, input) || gotInput;
+  if (programPolls) {
+    leftButton_.endPoll();
+    rightButton_.endPoll();
+  }
   return gotInput;
 }
 
@@ -428,8 +438,8 @@ void SdlBackend::setPointerVisible(bool visible) {
 }
 
 void SdlBackend::toggleFullScreen() {
-  fullScreen_ = !fullScreen_;
-  SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const bool fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, fullScreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   needsPresent_ = true;
 }
 
@@ -532,7 +542,7 @@ void SdlBackend::sleep(double seconds, const Screen& screen, LiveInput& input) {
   const double end = now() + std::max(0.0, seconds);
   do {
     if (!suspended_) {
-      pumpEvents(screen, input);
+      pumpEvents(screen, input, false);
       presentIfDue(screen, false);
     }
     const double left = end - now();

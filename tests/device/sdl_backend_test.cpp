@@ -266,6 +266,16 @@ TEST_F(SdlBackendTest, AQuickClickIsSeenByOnePoll) {
   backend_->poll(screen_, input_);
   EXPECT_FALSE(input_.left);
 
+  // A click while the program sleeps reaches its next poll.
+  push({mouseButton(true, SDL_BUTTON_LEFT, 400, 300)});
+  backend_->sleep(0.01, screen_, input_);
+  push({mouseButton(false, SDL_BUTTON_LEFT, 400, 300)});
+  backend_->sleep(0.01, screen_, input_);
+  backend_->poll(screen_, input_);
+  EXPECT_TRUE(input_.left);
+  backend_->poll(screen_, input_);
+  EXPECT_FALSE(input_.left);
+
   // A button held over several polls stays down until it is released.
   push({mouseButton(true, SDL_BUTTON_RIGHT, 10, 10)});
   backend_->poll(screen_, input_);
