@@ -11,7 +11,10 @@
 
 #include "device/device.h"
 #include "device/program_exit.h"
+#include "plot/colours.h"
+#include "plot/startup.h"
 #include "tests/support/temp_folder.h"
+#include "toolkit/dbf_writer.h"
 #include "toolkit/error_report.h"
 
 namespace {
@@ -164,6 +167,48 @@ TEST_F(SavedPlotTest, UnreadableFilesGoToTheErrorReport) {
     EXPECT_THROW(plot::loadGrfFile(*ctx, "bad.GRF"), toolkit::ProgramError);
     EXPECT_EQ(st().grfLoaded, 0);
   }
+}
+
+// A saved plot at the start of the plot program: "/D:" digits replace its options and its
+// auto-rotation, its view and its colours show in the first picture.
+TEST_F(SavedPlotTest, DisplayDigitsAfterASavedPlotAndItsColoursAtTheStart) {
+  st().showRaysFromOrigin = 0, st().showAxes = 1, st().showBox = 0, st().pointsAsDots = 1;
+  st().pointsAsCircles = 0, st().pointsAsPatterns = 0, st().showRaysWithinBox = 1;
+  st().view.yaw = 0.5f, st().view.roll = 1.25f, st().view.pitch = -2, st().view.angleStep = 0.125f;
+  st().vgaAxesColour = 3, st().vgaScreenColour = 9, st().vgaGraphColour = 14;
+  std::string text = plot::grfFileText(*ctx);
+  // Line 18 (auto-rotation) as another writer may leave it: roll up.
+  std::size_t at = 0;
+  for (int line = 1; line < 18; ++line) at = text.find("\r\n", at) + 2;
+  text.replace(at, text.find("\r\n", at) - at, " 4 ");
+  folder.write("SAVED.GRF", text);
+  folder.write("QV3.ini", device::files::joinCrLf({"", "12", "15", "1", "0", "7", "14", "1", "15", "4",
+                                                   "0", "0", "LPT1:", "PRINTER:1,1"}));
+  folder.write("QVSWAP.ACE", device::files::joinCrLf({"SEPALLEN", "SEPALWID", "PETALLEN", "~~NONE",
+                                                      "IRIS.DBF", " 1 ", " 1 , 2 , 3 , 1 , 1 "}));
+  toolkit::DbfWriter table({{"SEPALLEN", 'N', 5, 1}, {"SEPALWID", 'N', 5, 1}, {"PETALLEN", 'N', 5, 1}});
+  table.addRecord({"1", "2", "3"});
+  folder.write("IRIS.DBF", table.bytes());
+
+  start("");   // the script ends at the first command wait, with the first picture shown
+  EXPECT_EQ(plot::runPlotProgramTrapped(*ctx, "SAVED.GRF /D:10100100"), device::kScriptEndedStatus);
+  EXPECT_EQ(std::vector<int>({st().showRaysFromOrigin, st().showAxes, st().showBox, st().pointsAsDots,
+                              st().pointsAsCircles, st().pointsAsPatterns, st().showRaysWithinBox}),
+            std::vector<int>({1, 0, 1, 0, 0, 1, 0}));
+  EXPECT_FALSE(st().autoRotation.any());
+  EXPECT_EQ(st().view.yaw, 0.5f);
+  EXPECT_EQ(st().view.angleStep, 0.125f);
+  EXPECT_EQ(st().plotTitle, "SEPALLEN, SEPALWID, PETALLEN");
+  const device::Palette& palette = dev->screen().palette();
+  EXPECT_EQ(palette[1], plot::paletteTableValue(3));
+  EXPECT_EQ(palette[0], plot::paletteTableValue(9));
+  EXPECT_EQ(palette[2], plot::paletteTableValue(14));
+
+  // Without digits the file's auto-rotation runs.
+  start("");
+  EXPECT_EQ(plot::runPlotProgramTrapped(*ctx, "SAVED.GRF"), device::kScriptEndedStatus);
+  EXPECT_EQ(st().autoRotation.rollUp, 1);
+  EXPECT_EQ(st().showRaysWithinBox, 1);
 }
 
 // --- the save dialog ---------------------------------------------------------------------
