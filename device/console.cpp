@@ -148,12 +148,9 @@ void Console::clearScreen() {
     return;
   }
   // The viewport's pixels (the whole screen without one), and the text cells wholly inside it.
-  int x1 = 0, y1 = 0, x2 = screen.width() - 1, y2 = screen.height() - 1;
-  if (viewportSet_) {
-    x1 = std::max(viewX1_, 0), x2 = std::min(viewX2_, x2);
-    y1 = std::max(viewY1_, 0), y2 = std::min(viewY2_, y2);
-    if (x1 > x2 || y1 > y2) return;
-  }
+  const ViewportClip view = clip();
+  const int x1 = view.x1, y1 = view.y1, x2 = view.x2, y2 = view.y2;
+  if (x1 > x2 || y1 > y2) return;
   for (int y = y1; y <= y2; ++y)
     std::memset(screen.pixels() + static_cast<std::size_t>(y) * screen.width() + x1, 0,
                 static_cast<std::size_t>(x2 - x1 + 1));

@@ -37,6 +37,14 @@ TurtleProgram compileTurtle(std::string_view text);
 // where there is room; "%" and the whole number when it does not fit ("%1234.50").
 std::string formatNumberField(double number, int integerPlaces, bool point, int decimals);
 
+// The viewport in screen pixels: the offset of its coordinates and the rectangle drawing is
+// clipped to, inside the screen (empty in text mode, which has no pixels).
+struct ViewportClip {
+  int originX = 0, originY = 0;
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+  bool inside(std::int64_t x, std::int64_t y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+
 class Console {
  public:
   explicit Console(Device& device);  // loads the font of the run: throws FontMissing
@@ -118,6 +126,8 @@ class Console {
   const CircleStamp& circleStamp(int radius);
   // Turtle strings compiled before (the point markers are drawn once per point).
   std::vector<std::pair<std::string, TurtleProgram>> turtleCache_;
+
+  ViewportClip clip() const;
 
   void putCharacter(std::uint8_t ch);
   void scrollUp();

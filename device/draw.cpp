@@ -16,24 +16,43 @@ namespace {
 
 __extension__ typedef __int128 Wide;
 
-// Coordinates beyond this are held here: far enough out that no line through the screen
-// changes visibly, near enough that the line arithmetic cannot overflow.
+// No pixel coordinate reaches beyond this: far enough out that it never shows, near enough
+// that the line arithmetic cannot overflow. Integer coordinates (at most 32 bits, plus the
+// viewport's offset) stay well inside it.
 constexpr std::int64_t kFar = std::int64_t{1} << 40;
 
 std::int64_t held(std::int64_t v) { return std::clamp(v, -kFar, kFar); }
 
-// Nearest pixel, halves to even (the current rounding mode), held inside kFar.
-std::int64_t nearestPixel(double v) {
-  if (std::isnan(v)) return 0;
-  return static_cast<std::int64_t>(std::nearbyint(std::clamp(v, -static_cast<double>(kFar), static_cast<double>(kFar))));
+// The part of the segment (x1, y1)-(x2, y2) inside the square of half size kFar, by
+// Liang-Barsky: false when none of it is (or a coordinate is not finite). Ends pulled in this
+// way keep the line's direction, which holding each coordinate on its own would not.
+bool pullInside(double& x1, double& y1, double& x2, double& y2) {
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return false;
+  const double far = static_cast<double>(kFar), dx = x2 - x1, dy = y2 - y1;
+  double t0 = 0, t1 = 1;
+  auto limit = [&](double p, double q) {  // keeps p * t <= q
+    if (p == 0) return q >= 0;
+    const double r = q / p;
+    if (p < 0) {
+      if (r > t1) return false;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return false;
+      t1 = std::min(t1, r);
+    }
+    return true;
+  };
+  if (!limit(-dx, x1 + far) || !limit(dx, far - x1) || !limit(-dy, y1 + far) || !limit(dy, far - y1)) return false;
+  const double sx = x1, sy = y1;
+  x1 = sx + t0 * dx, y1 = sy + t0 * dy;
+  x2 = sx + t1 * dx, y2 = sy + t1 * dy;
+  return true;
 }
 
-// The viewport's offset and its clip rectangle (inside the screen) in screen pixels.
-struct Clip {
-  int originX = 0, originY = 0;
-  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
-  bool inside(std::int64_t x, std::int64_t y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
+// Nearest pixel, halves to even (the current rounding mode).
+std::int64_t nearestPixel(double v) { return held(static_cast<std::int64_t>(std::nearbyint(v))); }
+
+using Clip = ViewportClip;
 
 std::uint8_t attribute(int colour) { return static_cast<std::uint8_t>(colour & 15); }
 
@@ -142,28 +161,25 @@ void Console::resetViewport() {
   viewportSet_ = false;
 }
 
-namespace {
 // Without a viewport (also when the screen's mode was changed behind the console's back) the
 // whole screen.
-Clip clipOf(const Screen& screen, bool viewportSet, int x1, int y1, int x2, int y2) {
+ViewportClip Console::clip() const {
+  const Screen& screen = device_.screen();
   Clip c;
-  if (!viewportSet) x1 = 0, y1 = 0, x2 = screen.width() - 1, y2 = screen.height() - 1;
-  c.originX = x1;
-  c.originY = y1;
-  if (!screen.isGraphics()) return c;  // empty: text mode has no pixels
-  c.x1 = std::max(x1, 0);
-  c.y1 = std::max(y1, 0);
-  c.x2 = std::min(x2, screen.width() - 1);
-  c.y2 = std::min(y2, screen.height() - 1);
+  if (viewportSet_) c.originX = viewX1_, c.originY = viewY1_;
+  if (!screen.isGraphics()) return c;
+  c.x1 = viewportSet_ ? std::max(viewX1_, 0) : 0;
+  c.y1 = viewportSet_ ? std::max(viewY1_, 0) : 0;
+  c.x2 = viewportSet_ ? std::min(viewX2_, screen.width() - 1) : screen.width() - 1;
+  c.y2 = viewportSet_ ? std::min(viewY2_, screen.height() - 1) : screen.height() - 1;
   return c;
 }
-}  // namespace
 
 // --- lines, boxes, pixels ------------------------------------------------------------------
 
 void Console::drawLineRelative(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, int colour) {
   Screen& screen = device_.screen();
-  const Clip clip = clipOf(screen, viewportSet_, viewX1_, viewY1_, viewX2_, viewY2_);
+  const Clip clip = this->clip();
   rasterLine(screen, clip, held(x1) + clip.originX, held(y1) + clip.originY, held(x2) + clip.originX,
              held(y2) + clip.originY, attribute(colour));
   screen.touch();
@@ -172,6 +188,7 @@ void Console::drawLineRelative(std::int64_t x1, std::int64_t y1, std::int64_t x2
 void Console::drawLine(int x1, int y1, int x2, int y2, int colour) { drawLineRelative(x1, y1, x2, y2, colour); }
 
 void Console::drawLine(double x1, double y1, double x2, double y2, int colour) {
+  if (!pullInside(x1, y1, x2, y2)) return;
   drawLineRelative(nearestPixel(x1), nearestPixel(y1), nearestPixel(x2), nearestPixel(y2), colour);
 }
 
@@ -184,7 +201,7 @@ void Console::drawBox(int x1, int y1, int x2, int y2, int colour) {
 
 void Console::fillBox(int x1, int y1, int x2, int y2, int colour) {
   Screen& screen = device_.screen();
-  const Clip clip = clipOf(screen, viewportSet_, viewX1_, viewY1_, viewX2_, viewY2_);
+  const Clip clip = this->clip();
   const std::int64_t left = std::max<std::int64_t>(std::int64_t{std::min(x1, x2)} + clip.originX, clip.x1);
   const std::int64_t right = std::min<std::int64_t>(std::int64_t{std::max(x1, x2)} + clip.originX, clip.x2);
   const std::int64_t top = std::max<std::int64_t>(std::int64_t{std::min(y1, y2)} + clip.originY, clip.y1);
@@ -199,7 +216,7 @@ void Console::setPixel(int x, int y, int colour) {
   penX_ = x;
   penY_ = y;
   Screen& screen = device_.screen();
-  const Clip clip = clipOf(screen, viewportSet_, viewX1_, viewY1_, viewX2_, viewY2_);
+  const Clip clip = this->clip();
   const std::int64_t sx = std::int64_t{x} + clip.originX, sy = std::int64_t{y} + clip.originY;
   if (clip.inside(sx, sy)) screen.pixels()[sy * screen.width() + sx] = attribute(colour);
   screen.touch();
@@ -247,7 +264,7 @@ void Console::drawCircle(int x, int y, int radius, int colour) {
   // can show more than a few nearly straight pieces, and its outline would be vast.
   constexpr int kLargestRadius = 32767;
   if (radius < 0 || radius > kLargestRadius || !screen.isGraphics()) return;
-  const Clip clip = clipOf(screen, viewportSet_, viewX1_, viewY1_, viewX2_, viewY2_);
+  const Clip clip = this->clip();
   const std::int64_t cx = std::int64_t{x} + clip.originX, cy = std::int64_t{y} + clip.originY;
   // Cheap rejection before the outline is looked up: a radius can only grow it so far.
   const std::int64_t reach = std::int64_t{radius} * 2 + 1;

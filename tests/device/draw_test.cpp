@@ -132,10 +132,25 @@ TEST_F(DrawTest, FarAwayCoordinatesAreClippedWithoutHarm) {
   clear();
   con.setViewport(0, 20, 500, 469);
   con.drawLine(1e12, -1e12, 3e12, 5e11, 9);  // wholly outside
+  con.drawLine(std::nan(""), 5.0, 100.0, 5.0, 9);
+  con.drawLine(-HUGE_VAL, 5.0, 100.0, 5.0, 9);
   con.drawCircle(-1000000, 50, 3, 9);
   con.setPixel(501, 0, 9);
   con.drawTurtle("bl9999999 u9999999 r9999999");
   EXPECT_TRUE(lit().empty()) << describe(lit());
+}
+
+TEST_F(DrawTest, AFarAwayFloatingEndKeepsTheLinesDirection) {
+  // From (100, 100) towards a point 10^15 pixels away at a slope of 1/2.
+  con.drawLine(100.0, 100.0, 1e15, 100.0 + 0.5e15, 9);
+  PixelSet expected;
+  for (int x = 100; x < 640; ++x) {
+    const int y = 100 + (x - 100 + 1) / 2;
+    if (y < 480) expected.insert({x, y});
+  }
+  const PixelSet drawn = lit();
+  EXPECT_EQ(drawn.size(), expected.size());
+  for (const auto& [x, y] : drawn) EXPECT_LE(std::abs(y - (100 + (x - 100) / 2.0)), 0.5) << x << "," << y;
 }
 
 TEST_F(DrawTest, FloatingEndsRoundToTheNearestPixelHalvesToEven) {
