@@ -101,7 +101,8 @@ void showTitleScreen(FrontContext& f) {
   const std::string& title = f.st.moduleTitle;
   c.placeCursor(14, toolkit::roundToInt((80.0 - static_cast<double>(title.size())) / 2.0));
   c.writeText(title);
-  int column = 29 - toolkit::roundToInt(static_cast<double>(f.tk.dataFolder.size()) / 2.0);
+  // The column 29 - length / 2, taken to the nearest integer as a whole (27.5 -> 28).
+  int column = toolkit::roundToInt(29.0 - static_cast<double>(f.tk.dataFolder.size()) / 2.0);
   if (column < 1) column = 1;   // a folder name longer than the row starts at column 1
   c.placeCursor(20, column);
   c.writeText("Default file path is :" + f.tk.dataFolder);

@@ -186,14 +186,15 @@ TEST(TitleScreenTest, TitleDataFolderAndPause) {
   c.setTextMode();
   c.setTextColour(15, 1);
   c.clearScreen();
-  fx.f->tk.dataFolder = "C:\\QV\\";
+  fx.f->tk.dataFolder = "C:\\";
   const double before = fx.dev->now();
   front::showTitleScreen(*fx.f);
   const auto& s = fx.dev->screen();
   EXPECT_EQ(testsupport::rowSpan(s, 12, 36, 43), "QUORVANT");
   EXPECT_EQ(testsupport::rowSpan(s, 14, 26, 54), "GYRO - XYZ Data Visualization") << testsupport::screenDump(s);
-  // Column 29 - 6 / 2 = 26.
-  EXPECT_EQ(testsupport::rowSpan(s, 20, 26, 53), "Default file path is :C:\\QV\\");
+  // Column 29 - 3 / 2 = 27.5, to the nearest even integer 28.
+  EXPECT_EQ(testsupport::rowSpan(s, 20, 28, 52), "Default file path is :C:\\");
+  EXPECT_EQ(testsupport::charAt(s, 20, 27), ' ');
   EXPECT_EQ(testsupport::foregroundAt(s, 12, 36), 15);
   EXPECT_EQ(testsupport::backgroundAt(s, 1, 1), 1);
   EXPECT_NEAR(fx.dev->now() - before, 2.25, 0.01);
