@@ -151,6 +151,16 @@ TEST(DrawPlot, LegendRowAndMarkers) {
   EXPECT_EQ(screen.pixel(565 + 3, 466), 0);
   EXPECT_EQ(s.pixel(5 + 3, 446 - 16), groupColour(s.st(), 9));
 
+  // With patterns the legend shows each group's marker: group 3's diamond from (161, 446).
+  s.st().pointsAsCircles = 0;
+  s.st().pointsAsPatterns = 1;
+  drawPlot(*s.p);
+  EXPECT_EQ(s.pixel(165 - 2, 446 - 2), groupColour(s.st(), 3));
+  EXPECT_EQ(s.pixel(165 + 2, 446 + 2), groupColour(s.st(), 3));
+  EXPECT_EQ(s.pixel(165, 446), 0);
+  s.st().pointsAsPatterns = 0;
+  s.st().pointsAsCircles = 1;
+
   // A long last label is cut at the screen's edge; nothing scrolls.
   s.st().groupLabels[8] = "VERSICOLOR12";
   drawPlot(*s.p);
