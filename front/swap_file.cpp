@@ -179,7 +179,9 @@ void writeSwapFile(FrontContext& f) {
   FrontState& st = f.st;
   const int g = st.groupField;
   std::string out;
-  out.reserve(static_cast<std::size_t>(std::max(tk.recordCount, 0)) * 48 + 1024);
+  // Room for the records the file really holds (a damaged count may promise far more).
+  const std::int32_t present = std::max(std::min(tk.recordCount, tk.recordsInFile), 0);
+  out.reserve(static_cast<std::size_t>(present) * 48 + 1024);
   for (std::size_t k = 1; k <= 3; ++k) {
     appendLine(out, swapTextItem(tk.fieldNames[static_cast<std::size_t>(st.selectedFields[k])]));
   }
