@@ -142,4 +142,20 @@ TEST(SwapFileTest, WithoutGroupingEveryLineIsGroupOneAndAllDeletedGivesOnlyTheHe
                                       " 4 , 5 , 6 , 1 , 2 "}));
 }
 
+TEST(SwapFileTest, TableShorterThanItsCountGivesTheRecordsItHolds) {
+  FrontFixture fx;
+  toolkit::DbfLayout layout;
+  layout.recordCount = 1000;   // a count the writer never brought down
+  layout.endMark = false;
+  toolkit::DbfWriter table({{"A", 'N', 4, 0}, {"B", 'N', 4, 0}, {"C", 'N', 4, 0}}, layout);
+  table.addRecord({"1", "2", "3"});
+  table.addRecord({"4", "5", "6"});
+  fx.openTable(table);
+  chooseXyzAndGroup(*fx.f, 0);
+  ASSERT_TRUE(front::extractPlotData(*fx.f));
+  EXPECT_EQ(fx.crlfLines("QVSWAP.ACE"),
+            (std::vector<std::string>{"A", "B", "C", "~~NONE", "T.DBF", " 1000 ", " 1 , 2 , 3 , 1 , 1 ",
+                                      " 4 , 5 , 6 , 1 , 2 "}));
+}
+
 }  // namespace
