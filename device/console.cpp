@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "device/console.h"
 #include "device/device.h"
@@ -37,12 +38,15 @@ void drawGlyph(Screen& screen, int row, int column, std::uint8_t ch, std::uint8_
 }
 
 // The whole and fraction digits of a magnitude rounded to `decimals` places ("12", "35"), the
-// whole part without leading zeros (empty below 1). The value is first taken to 15
-// significant digits, so that a value written as 12.345 rounds as the decimal it stands for
-// (to 12.35) and not as its nearest binary fraction; halves round away from zero.
+// whole part without leading zeros (empty below 1). The value is first taken to the decimal
+// digits its precision holds (7 for a value that is exactly a single, else 15), so that a
+// value written as 12.345 rounds as the decimal it stands for (to 12.35) and not as its
+// nearest binary fraction; halves round away from zero.
 std::pair<std::string, std::string> fixedDigits(double magnitude, int decimals) {
+  const bool single = magnitude <= std::numeric_limits<float>::max() &&
+                      static_cast<double>(static_cast<float>(magnitude)) == magnitude;
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.14e", magnitude);
+  std::snprintf(buffer, sizeof buffer, "%.*e", single ? 6 : 14, magnitude);
   std::string digits;
   const char* p = buffer;
   for (; *p && *p != 'e'; ++p)

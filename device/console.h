@@ -34,7 +34,9 @@ TurtleProgram compileTurtle(std::string_view text);
 
 // One number field of a formatted print: `integerPlaces` "#" before the point (when there
 // is one) and `decimals` after it. Right-aligned and rounded; a zero before the point only
-// where there is room; "%" and the whole number when it does not fit ("%1234.50").
+// where there is room; "%" and the whole number when it does not fit ("%1234.50"). Rounding
+// works on the decimal digits the value holds (7 when it is exactly a single, else 15), halves
+// away from zero, so 12.345 gives "12.35".
 std::string formatNumberField(double number, int integerPlaces, bool point, int decimals);
 
 // The viewport in screen pixels: the offset of its coordinates and the rectangle drawing is

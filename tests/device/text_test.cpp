@@ -120,6 +120,9 @@ TEST(FormattedNumbers, FieldsAreRoundedAlignedAndMarkedWhenTooWide) {
       {-0.5, 1, true, 2, "-.50"},     {2.5, 3, false, 0, "  3"},      {0.0, 3, false, 0, "  0"},
       {-0.004, 1, true, 2, "0.00"},   {1234.5, 2, true, 2, "%1234.50"}, {99.996, 2, true, 2, "%100.00"},
       {7.0, 2, true, 0, " 7."},
+      // A single-precision value rounds as the 7 digits it holds: 2.675f is 2.67499995...
+      {static_cast<double>(2.675f), 1, true, 2, "2.68"}, {2.675000001, 1, true, 2, "2.68"},
+      {static_cast<double>(4.9999995f), 3, true, 2, "  5.00"}, {1.0049999999, 1, true, 2, "1.00"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(device::formatNumberField(c.number, c.integerPlaces, c.point, c.decimals), c.expected)
