@@ -17,7 +17,6 @@
 
 #include "device/files.h"
 #include "device/program_exit.h"
-#include "plot/button_bars.h"
 #include "plot/rotation_loop.h"
 #include "plot/saved_plot.h"
 #include "plot/view_transform.h"

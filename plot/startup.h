@@ -19,7 +19,6 @@ inline constexpr int kErrorOutOfMemory = 7;
 inline constexpr int kLocationSwapHead = 110;   // names, grouping, database, record count
 inline constexpr int kLocationSwapLabels = 120;
 inline constexpr int kLocationSwapRecords = 130;
-inline constexpr int kLocationSwapOpen = 100;
 
 // The most group labels the reader has room for.
 inline constexpr int kMaxGroupLabels = 20;
