@@ -16,8 +16,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,6 +79,33 @@ int screenToWindow(int pixel, int areaStart, int areaLength, int screenLength) {
 std::string sdlError() {
   const char* text = SDL_GetError();
   return text && *text ? text : "unknown error";
+}
+
+// Where a program's window stood when it started a child: the child's window takes its place
+// (the same spot and size, full screen or not). Handed down in the environment, as
+// "x y width height fullscreen".
+constexpr const char* kWindowPlaceVariable = "QV3_WINDOW";
+
+struct WindowPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool fullScreen = false;
+};
+
+std::optional<WindowPlace> inheritedWindowPlace() {
+  const char* text = std::getenv(kWindowPlaceVariable);
+  if (!text) return std::nullopt;
+  WindowPlace place;
+  int fullScreen = 0;
+  char extra = 0;
+  if (std::sscanf(text, "%d %d %d %d %d %c", &place.x, &place.y, &place.width, &place.height,
+                  &fullScreen, &extra) != 5)
+    return std::nullopt;
+  constexpr int kFar = 1 << 16;
+  if (place.width < 320 || place.height < 240 || place.width > kFar || place.height > kFar ||
+      std::abs(place.x) > kFar || std::abs(place.y) > kFar)
+    return std::nullopt;
+  place.fullScreen = fullScreen != 0;
+  return place;
 }
 
 [[noreturn]] void throwNoDisplay(const std::string& what) {
@@ -181,6 +211,7 @@ class SdlBackend final : public Backend {
   bool dropText_ = false;                  // the text of a key repeat that was dropped
 
   bool suspended_ = false;
+  std::optional<std::string> placeBeforeChild_;  // QV3_WINDOW as it was before the child
 
   // Without an audio device the queue is kept as a time of its end, so waits still hold.
   double silentQueueEnd_ = 0;
@@ -233,8 +264,19 @@ void SdlBackend::createWindow() {
     width = std::min({kLargestWindowWidth, roomWidth, roomHeight * 4 / 3}) / 4 * 4;
     height = width * 3 / 4;
   }
-  window_ = SDL_CreateWindow("GYRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (const std::optional<WindowPlace> place = inheritedWindowPlace()) {
+    if (place->fullScreen) {
+      flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    } else {
+      x = place->x;
+      y = place->y;
+      width = place->width;
+      height = place->height;
+    }
+  }
+  window_ = SDL_CreateWindow("GYRO", x, y, width, height, flags);
   if (!window_) throwNoDisplay(sdlError());
   SDL_SetWindowMinimumSize(window_, 320, 240);
 
@@ -584,6 +626,16 @@ double SdlBackend::queuedSoundSeconds() {
 void SdlBackend::suspendForChild() {
   if (suspended_) return;
   suspended_ = true;
+  WindowPlace place;
+  SDL_GetWindowPosition(window_, &place.x, &place.y);
+  SDL_GetWindowSize(window_, &place.width, &place.height);
+  place.fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  const char* before = std::getenv(kWindowPlaceVariable);
+  placeBeforeChild_ = before ? std::optional<std::string>(before) : std::nullopt;
+  const std::string text = std::to_string(place.x) + " " + std::to_string(place.y) + " " +
+                           std::to_string(place.width) + " " + std::to_string(place.height) +
+                           " " + (place.fullScreen ? "1" : "0");
+  ::setenv(kWindowPlaceVariable, text.c_str(), 1);
   SDL_HideWindow(window_);
   SDL_PumpEvents();
 }
@@ -591,6 +643,11 @@ void SdlBackend::suspendForChild() {
 void SdlBackend::resumeAfterChild() {
   if (!suspended_) return;
   suspended_ = false;
+  if (placeBeforeChild_) {
+    ::setenv(kWindowPlaceVariable, placeBeforeChild_->c_str(), 1);
+  } else {
+    ::unsetenv(kWindowPlaceVariable);
+  }
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
   // What was typed or clicked at the child's window is not meant for this one.

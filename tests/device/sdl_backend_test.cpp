@@ -70,19 +70,19 @@ SDL_Event mouseButton(bool down, Uint8 button, int x, int y) {
   return event;
 }
 
+// The backend's window: the only one this process has open.
+SDL_Window* findWindow() {
+  for (Uint32 id = 1; id < 10000; ++id)
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+  return nullptr;
+}
+
 class SdlBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     backend_ = device::createSdlBackend();
     window_ = findWindow();
     ASSERT_NE(window_, nullptr);
-  }
-
-  // The backend's window: the only one this process has open.
-  static SDL_Window* findWindow() {
-    for (Uint32 id = 1; id < 10000; ++id)
-      if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
-    return nullptr;
   }
 
   void push(const std::vector<SDL_Event>& events) {
@@ -364,14 +364,21 @@ TEST_F(SdlBackendTest, SoundQueuesTonesAndSilence) {
 }
 
 TEST_F(SdlBackendTest, HidesForAChildAndDropsWhatWasTypedMeanwhile) {
+  gyro_test::ScopedEnv noPlace{"QV3_WINDOW", std::nullopt};
+  resizeWindow(700, 500);
+  SDL_SetWindowPosition(window_, 30, 40);
   backend_->poll(screen_, input_);
   backend_->suspendForChild();
   EXPECT_TRUE(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN);
+  // The child's window is to take the place of this one.
+  const char* place = std::getenv("QV3_WINDOW");
+  EXPECT_STREQ(place, "30 40 700 500 0");
   push({textInput("x"), keyDown(SDLK_ESCAPE), mouseButton(true, SDL_BUTTON_LEFT, 10, 10)});
   backend_->poll(screen_, input_);   // the child has the screen: nothing is taken
   EXPECT_EQ(input_.keys, "");
   backend_->resumeAfterChild();
   EXPECT_FALSE(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN);
+  EXPECT_EQ(std::getenv("QV3_WINDOW"), nullptr);
   backend_->poll(screen_, input_);
   EXPECT_EQ(input_.keys, "");
   EXPECT_FALSE(input_.left);
@@ -379,6 +386,46 @@ TEST_F(SdlBackendTest, HidesForAChildAndDropsWhatWasTypedMeanwhile) {
   backend_->poll(screen_, input_);
   EXPECT_EQ(input_.keys, "y");
   backend_->warpPointer(100, 100);   // without focus this must be harmless
+}
+
+// A child's window opens where its parent's stood (the parent hands the place down).
+TEST(SdlBackendPlace, AChildWindowTakesItsParentsPlace) {
+  gyro_test::ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
+  gyro_test::ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+  struct Case {
+    const char* place;
+    int width, height;    // 0: the usual size
+    bool fullScreen;
+  };
+  const std::vector<Case> cases = {
+      {"30 40 700 500 0", 700, 500, false},
+      {"0 0 1024 768 1", 0, 0, true},
+      {"30 40 10 10 0", 0, 0, false},         // too small: the usual window
+      {"30 40 700 500 0 rm -rf", 0, 0, false},
+      {"", 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("QV3_WINDOW=\"") + c.place + "\"");
+    gyro_test::ScopedEnv place{"QV3_WINDOW", c.place};
+    const std::unique_ptr<device::Backend> backend = device::createSdlBackend();
+    SDL_Window* window = findWindow();
+    ASSERT_NE(window, nullptr);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (c.width) {
+      EXPECT_EQ(width, c.width);
+      EXPECT_EQ(height, c.height);
+      int x = 0, y = 0;
+      SDL_GetWindowPosition(window, &x, &y);
+      EXPECT_EQ(x, 30);
+      EXPECT_EQ(y, 40);
+    } else if (!c.fullScreen) {
+      EXPECT_EQ(width * 3, height * 4);
+    }
+    EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                  SDL_WINDOW_FULLSCREEN_DESKTOP,
+              c.fullScreen);
+  }
 }
 
 TEST(SdlBackendNoDisplay, SaysSoAndNamesTheHeadlessDisplay) {
