@@ -97,7 +97,9 @@ void editLine(ToolkitState& tk) {
         // A full field, or the cursor standing just past a field that has no room there.
         console.playMusic(kFullFieldTone);
       } else if (offset > length) {
-        tk.editText += key;
+        // Typed past the end: the blanks in between become part of the text, as they are
+        // on the screen, so later edits of the text and the field stay alike.
+        tk.editText += std::string(static_cast<std::size_t>(offset - length), ' ') + key;
         writeAt(tk, tk.fieldRow, cursor, key);
         cursor += 1;
       } else {

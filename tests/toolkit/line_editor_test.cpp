@@ -39,6 +39,8 @@ TEST(LineEditor, EditsAndReturnsTheFieldAsShown) {
       {"abc", 10, "Home \"X\" End \"Y\" Enter", padded("XabcY", 10)},
       {"ab", 10, "Right Right \"x\" Enter", padded("ab  x", 10)},       // blanks become part of it
       {"ab", 10, "Right Right Right Right Right Right Right \"x\" Enter", padded("ab       x", 10)},
+      {"ab", 10, "Right Right \"x\" Backspace Enter", padded("ab", 10)},  // ... and go with it
+      {"ab", 10, "Right Right \"x\" Home Del Enter", padded("b  x", 10)},
       {"abc", 10, "Home Backspace Enter", padded("abc", 10)},           // nothing left of the cursor
       {"abc", 10, "Backspace Enter", padded("ab", 10)},
       {"abc", 10, "Left Left Backspace Enter", padded("bc", 10)},
