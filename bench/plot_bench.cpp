@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "device/device.h"
 #include "device/files.h"
@@ -135,7 +136,7 @@ void readSwapFile(benchmark::State& state) {
     std::string text;
     device::files::readWholeFile(path.string(), text);
     plot::PlotState st;
-    plot::readSwapFile(st, text);
+    plot::readSwapFile(st, std::move(text));
     benchmark::DoNotOptimize(st.points.data());
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));

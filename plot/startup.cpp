@@ -14,6 +14,7 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "device/files.h"
 #include "device/program_exit.h"
@@ -58,7 +59,7 @@ std::string upperCase(std::string_view text) {
 // The swap file's items, each failure an error report naming where it happened.
 class SwapItems {
  public:
-  explicit SwapItems(const std::string& text) : reader_(text) {}
+  explicit SwapItems(std::string text) : reader_(std::move(text)) {}
 
   bool atEnd() const { return reader_.atEnd(); }
 
@@ -190,9 +191,10 @@ std::string locateSwapFile(const toolkit::ToolkitState& tk) {
   return "";
 }
 
-void readSwapFile(PlotState& st, const std::string& text) {
+void readSwapFile(PlotState& st, std::string text) {
+  const std::size_t fileBytes = text.size();
   try {
-    SwapItems items(text);
+    SwapItems items(std::move(text));
     st.xName = items.text(kLocationSwapHead, "the X name");
     st.yName = items.text(kLocationSwapHead, "the Y name");
     st.zName = items.text(kLocationSwapHead, "the Z name");
@@ -213,7 +215,7 @@ void readSwapFile(PlotState& st, const std::string& text) {
     }
     st.databaseName = items.text(kLocationSwapHead, "the database name");
     st.recordCount = items.integer(kLocationSwapHead, "the record count");
-    readDataRecords(st, items, text.size());
+    readDataRecords(st, items, fileBytes);
   } catch (const std::bad_alloc&) {
     swapFileError(kErrorOutOfMemory, kLocationSwapRecords, "too many records for memory");
   } catch (const std::length_error&) {
@@ -322,9 +324,7 @@ int runPlotProgram(PlotContext& p, const std::string& commandLine) {
   if (swapName.empty() || !device::files::readWholeFile(swapName, swapText)) {
     return failureScreen(p, "PLOT PROGRAM CALLED INCORRECTLY ");
   }
-  readSwapFile(st, swapText);
-  swapText.clear();
-  swapText.shrink_to_fit();
+  readSwapFile(st, std::move(swapText));
 
   st.plotTitle = st.xName + " by " + st.yName + " by " + st.zName;
   st.grfLoaded = 0;

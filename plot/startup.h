@@ -38,7 +38,7 @@ std::string locateSwapFile(const toolkit::ToolkitState& tk);
 // Reads the swap file's text into the state; throws toolkit::ProgramError on a malformed or
 // short file, more than 20 labels, a record beyond the stated count or a record number
 // outside the 32-bit range.
-void readSwapFile(PlotState& st, const std::string& text);
+void readSwapFile(PlotState& st, std::string text);
 
 // The command line split at its first "/": the saved-plot name without surrounding blanks,
 // and the option text from the "/" on.
