@@ -4,11 +4,14 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "tests/front/front_fixture.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/run_program.h"
 #include "toolkit/items.h"
 
@@ -70,7 +73,19 @@ TEST(EndToEndTest, TableOpenedPlottedAndBackToTheMenu) {
   EXPECT_NE(plot.find("BY=KIND"), std::string::npos) << plot;
   EXPECT_NE(plot.find("OAK"), std::string::npos) << plot;
   EXPECT_NE(plot.find("PINE"), std::string::npos) << plot;
-  EXPECT_GT(fx.folder.read("plot.png").size(), 1000u);
+  // In the picture's plot area (left of the readouts, between the bar and the legend): the
+  // axes and the points of the two groups, each in a colour of its own, on the background.
+  const device::RgbImage picture = gyro_test::readPngFile((fx.folder.path() / "plot.png").string());
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 480);
+  std::map<std::uint32_t, int> colours;   // pixels of each colour
+  for (int y = 20; y < 450; ++y) {
+    for (int x = 0; x < 480; ++x) ++colours[picture.pixels[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)]];
+  }
+  int background = 0;
+  for (const auto& [rgb, count] : colours) background = std::max(background, count);
+  EXPECT_GE(colours.size(), 4u) << "background, axes and two group colours";
+  EXPECT_GT(480 * 430 - background, 100) << "pixels drawn over the background";
 
   const std::string menu2 = fx.folder.read("menu2.txt");
   EXPECT_NE(menu2.find("Choose Analysis Option"), std::string::npos) << menu2;
