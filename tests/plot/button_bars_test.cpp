@@ -195,6 +195,17 @@ TEST(PlotCommand, KeysClicksAndButtons) {
          EXPECT_EQ(s.st().view.pitch, kHomePitch + step);
          EXPECT_EQ(trimmedRow(s.screen(), 4).substr(64), "[\x18/Pitch]") << "the legend stays until the next frame";
        }},
+      {"while hidden, the last bar's columns still take clicks", 12, "Space click 1 3", 1, nullptr,
+       [](PlotScreen& s) { EXPECT_EQ(s.st().exitRequested, 1); }},
+      {"a hidden bar: letters work, clicks on the bar row choose nothing", 12, "Space \"g\" click 1 3 Up", 2, nullptr,
+       [&](PlotScreen& s) {
+         EXPECT_EQ(s.p->tk.buttonStartColumns.size(), 1u);
+         EXPECT_EQ(trimmedRow(s.screen(), 1), "");
+         EXPECT_EQ(trimmedRow(s.screen(), 4), "") << "no legend in a frame drawn hidden";
+         EXPECT_EQ(s.st().exitRequested, 0);
+         EXPECT_EQ(s.st().view.pitch, kHomePitch + step);
+         EXPECT_EQ(s.st().barMode, 1) << "the colour bar's first letter, M, went back to the main bar";
+       }},
       {"get colors, then an arrow goes back to the main bar", 12, "\"g\" Down", 2, nullptr,
        [&](PlotScreen& s) {
          EXPECT_EQ(s.st().barMode, 1);
