@@ -239,6 +239,17 @@ TEST(StartUpTest, PassFileTableThatCannotBeOpenedIsReportedAndNoDatabaseIsInUse)
   EXPECT_EQ(fx.crlfLines("pass.ace"), (std::vector<std::string>{"MISSING.DBF", "RESTART", " 2  4 "}));
 }
 
+TEST(StartUpTest, HelpFromTheMenuCarriesTheScreenColoursAndTheModuleTopic) {
+  FrontFixture fx("F1 Esc");
+  gyro_test::ScopedEnv record("QV3_RECORD", (fx.folder.path() / "record.txt").string());
+  fx.folder.installProgram("record_args", "vxhelp");
+  std::vector<std::string> lines = kFullIni;   // screen colours 15 on 1
+  lines[0] = "";
+  fx.folder.write("QV3.ini", iniText(lines));
+  EXPECT_THROW(front::startFrontProgram(*fx.f), device::ProgramExit);
+  EXPECT_EQ(fx.folder.read("record.txt"), "vxhelp|qvgyro.hlp /31 /K##GRAF|\n");
+}
+
 TEST(CommandLineTest, NameAndOptionTail) {
   struct Case {
     std::string commandLine, name, optionTail;
