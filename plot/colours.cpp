@@ -33,6 +33,18 @@ void wrap(int& value, int low, int high) {
   if (value > high) value = low;
 }
 
+void setEga(PlotState& st, int graph, int screen, int axes) {
+  st.egaGraphColour = graph;
+  st.egaScreenColour = screen;
+  st.egaAxesColour = axes;
+}
+
+void setVga(PlotState& st, int axes, int screen, int graph) {
+  st.vgaAxesColour = axes;
+  st.vgaScreenColour = screen;
+  st.vgaGraphColour = graph;
+}
+
 // Shows the three EGA colour numbers: graph on screen, the graph number copied for VGA.
 void applyEga(PlotContext& p) {
   PlotState& st = p.st;
@@ -67,8 +79,8 @@ void changeColours(PlotContext& p, int selector) {
         case 1: st.egaAxesColour += 4; break;
         case 2: st.egaScreenColour += 1; break;
         case 3: st.egaGraphColour += 1; break;
-        case 4: st.egaGraphColour = 15, st.egaScreenColour = 0, st.egaAxesColour = 15; break;
-        case 6: st.egaGraphColour = 15, st.egaScreenColour = 1, st.egaAxesColour = 11; break;
+        case 4: setEga(st, 15, 0, 15); break;
+        case 6: setEga(st, 15, 1, 11); break;
         default: break;
       }
       // A step past 15 starts again at 0: the axes, stepping by 4, run 11, 15, 0, 4, 8, 12, 0.
@@ -82,8 +94,8 @@ void changeColours(PlotContext& p, int selector) {
         case 1: st.vgaAxesColour += 1; break;
         case 2: st.vgaScreenColour += 1; break;
         case 3: st.vgaGraphColour += 1; break;
-        case 4: st.vgaAxesColour = 16, st.vgaGraphColour = 16, st.vgaScreenColour = 1; break;
-        case 6: st.vgaAxesColour = 8, st.vgaScreenColour = 1, st.vgaGraphColour = 11; break;
+        case 4: setVga(st, 16, 1, 16); break;
+        case 6: setVga(st, 8, 1, 11); break;
         default: break;
       }
       wrap(st.vgaScreenColour, 1, 16);
@@ -105,17 +117,13 @@ bool applySavedColours(PlotContext& p) {
     case 9:
       // EGA shows the saved attributes directly.
       if (!inRange(c[3], 0, 15) || !inRange(c[4], 0, 15) || !inRange(c[5], 0, 15)) return false;
-      st.egaGraphColour = c[3];
-      st.egaScreenColour = c[4];
-      st.egaAxesColour = c[5];
+      setEga(st, c[3], c[4], c[5]);
       applyEga(p);
       return true;
     case 12:
       // VGA keeps drawing with attributes 1 and 2 and shows the saved table entries on them.
       if (!inRange(c[0], 1, 16) || !inRange(c[1], 1, 16) || !inRange(c[2], 1, 16)) return false;
-      st.vgaAxesColour = c[0];
-      st.vgaScreenColour = c[1];
-      st.vgaGraphColour = c[2];
+      setVga(st, c[0], c[1], c[2]);
       applyVga(p);
       return true;
     default:
