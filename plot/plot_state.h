@@ -77,18 +77,18 @@ struct PlotState {
   int autoRotationCode = 0;
 
   // --- loop -------------------------------------------------------------------------------
-  AutoRotation autoRotation;
-  int redrawNeeded = 0;
-  int exitRequested = 0;
-  int firstPass = 0;
+  AutoRotation autoRotation;   // set by Ctrl+arrow keys and start-up's code; any key clears it
+  int redrawNeeded = 0;        // set by a command step that must be drawn; the loop clears it
+  int exitRequested = 0;       // set for Esc, "E" and "< Exit >"; each command step clears it first
+  int firstPass = 0;           // 0 until the loop has drawn its first picture
 
   // --- drawing ----------------------------------------------------------------------------
-  std::array<float, 2> rayOrigin{0, 0};
+  std::array<float, 2> rayOrigin{0, 0};        // drawPlot: the projected origin, then the box's last corner
 
   // --- bars and readouts (the button fields themselves are the toolkit's) ------------------
   int barMode = 1;                              // 1 main bar, 2 colour bar
-  int pcxAvailable = 0;
-  int barRowLimit = 4;
+  int pcxAvailable = 0;                         // set when the main bar is built in EGA or VGA; never cleared
+  int barRowLimit = 4;                          // pointer rows that count as the bar: 1 CGA/Hercules, 4 EGA/VGA
 
   // --- colours ----------------------------------------------------------------------------
   int vgaAxesColour = 11;
