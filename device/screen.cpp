@@ -2,6 +2,8 @@
 // shows them (renderScreen), for every backend, snap and text dump alike.
 #include "device/screen.h"
 
+#include <cstdio>
+#include <ostream>
 #include <stdexcept>
 
 #include "device/cp437.h"
@@ -118,6 +120,12 @@ RgbImage renderScreen(const Screen& screen) {
     }
   }
   return image;
+}
+
+std::ostream& operator<<(std::ostream& out, const TextCell& cell) {
+  char attr[8];
+  std::snprintf(attr, sizeof attr, "0x%02X", cell.attr);
+  return out << "'" << cp437ToUtf8(std::string(1, static_cast<char>(cell.ch))) << "' " << attr;
 }
 
 std::string screenText(const Screen& screen) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct TextCell {
   std::uint8_t attr = 0x07;
   bool operator==(const TextCell&) const = default;
 };
+// "'A' 0x1E" (the character shown in UTF-8), for test failures.
+std::ostream& operator<<(std::ostream& out, const TextCell& cell);
 
 // Palette values are 65536 * blue + 256 * green + red, each 0-63, as the console takes them.
 using Palette = std::array<std::uint32_t, 16>;
