@@ -162,8 +162,9 @@ class SdlBackend final : public Backend {
 
   // Frame pacing: at most one present per display refresh, so that a program that redraws as
   // fast as it can (the plot's auto-rotation) is paced by the display. With vsync the present
-  // itself waits for the refresh, so it may start a little early; without vsync the whole
-  // interval is kept here.
+  // itself waits for the refresh, so it may start a little early (and a driver that claims
+  // vsync without waiting still gives no more than 5% over); without vsync the whole interval
+  // is kept here.
   bool vsync_ = false;
   double refreshSeconds_ = 1.0 / 60;
   double lastPresent_ = -1e9;
@@ -492,7 +493,7 @@ bool SdlBackend::presentIfDue(const Screen& screen, bool keepPace) {
   if (!changed && !needsPresent_) return false;
   const bool unseen = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
   if (unseen && !(changed && keepPace)) return false;
-  const double earliest = lastPresent_ + (vsync_ && !unseen ? 0.75 : 1.0) * refreshSeconds_;
+  const double earliest = lastPresent_ + (vsync_ && !unseen ? 0.95 : 1.0) * refreshSeconds_;
   const double early = earliest - now();
   if (early > 0) {
     if (!keepPace || !changed) return false;
@@ -506,11 +507,13 @@ bool SdlBackend::presentIfDue(const Screen& screen, bool keepPace) {
     lastPresent_ = now();
     return false;
   }
+  // Refreshes are counted from when each present began, so that the time a present takes
+  // does not slow the pace.
+  lastPresent_ = now();
   present(screen);
   presentedGeneration_ = screen.generation;
   presentedMode_ = screen.mode();
   needsPresent_ = false;
-  lastPresent_ = now();
   return true;
 }
 
