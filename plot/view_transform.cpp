@@ -46,7 +46,7 @@ struct Extent {
     if (value < static_cast<double>(minimum)) minimum = static_cast<float>(value);
     if (value > static_cast<double>(maximum)) maximum = static_cast<float>(value);
   }
-  // The range, 0 replaced by the maximum and then by 1; and its middle.
+  // The range; a range of 0 becomes the maximum, and a maximum of 0 becomes 1.
   float range() const {
     float r = maximum - minimum;
     if (r == 0) r = maximum;
