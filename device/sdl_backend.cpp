@@ -135,6 +135,7 @@ class SdlBackend final : public Backend {
  private:
   void createWindow();
   void createRenderer();
+  void readRefreshRate();
   void openAudio();
   // Pumps every waiting event into `input`; true when any input came. `programPolls` for a
   // poll of the program (a sleep pumps too, but the program sees nothing meanwhile).
@@ -280,11 +281,16 @@ void SdlBackend::createWindow() {
   window_ = SDL_CreateWindow("GYRO", x, y, width, height, flags);
   if (!window_) throwNoDisplay(sdlError());
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  readRefreshRate();
+}
 
+// The refresh interval of the display the window is on (60 Hz when the display does not say).
+void SdlBackend::readRefreshRate() {
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(window_);
-  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
-    refreshSeconds_ = 1.0 / mode.refresh_rate;
+  const bool known = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 &&
+                     mode.refresh_rate > 0;
+  refreshSeconds_ = 1.0 / (known ? mode.refresh_rate : 60);
 }
 
 void SdlBackend::createRenderer() {
@@ -377,6 +383,10 @@ bool SdlBackend::handleEvent(const SDL_Event& event, LiveInput& input) {
         case SDL_WINDOWEVENT_CLOSE:
           input.quit = true;
           return true;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          readRefreshRate();
+          needsPresent_ = true;
+          return false;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
