@@ -116,6 +116,27 @@ TEST(PlotProgram, FirstPictureFromTheSwapFile) {
   EXPECT_TRUE(f.unchanged());
 }
 
+// With the marker file the monitor type is asked; the answer sets the graphics mode, its
+// projection and its bar.
+TEST(PlotProgram, MonitorChoiceSetsTheMode) {
+  struct Case {
+    const char* answer;
+    int mode;
+    const char* bar;
+  };
+  for (const Case& c : {Case{"Enter", 12, "< Exit >< print >< cap/PCX >"}, Case{"\"e\"", 9, "< Exit >< print >< cap/PCX >"},
+                        Case{"\"c\"", 2, "< Exit >< print >< help >< options >"}}) {
+    PlotFolder f(Files{{"mchoice.ini", " "}});
+    PlotRun run = runInProcess(std::string("text choice.txt ") + c.answer);
+    EXPECT_EQ(run.status, device::kScriptEndedStatus) << c.answer;
+    EXPECT_TRUE(contains(f.folder.read("choice.txt"), "Select monitor type:")) << c.answer;
+    EXPECT_EQ(run.dev->screen().mode(), c.mode) << c.answer;
+    EXPECT_TRUE(contains(device::screenText(run.dev->screen()), c.bar)) << c.answer;
+    ASSERT_NE(screenModeInfo(c.mode), nullptr);
+    EXPECT_EQ(run.p->st.view.centreY, screenModeInfo(c.mode)->centreY) << c.answer;
+  }
+}
+
 TEST(PlotProgram, KeysTurnThePictureAndELeaves) {
   PlotFolder f;
   PlotRun run = runInProcess("PgUp PgUp Ctrl+Right idle 2 \"+\" \"e\"");
