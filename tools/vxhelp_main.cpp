@@ -63,9 +63,10 @@ Request parseArguments(const std::string& line) {
   if (at == std::string::npos) return request;
   std::size_t end = line.find_first_of(" /", at);
   request.file = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
-  for (at = line.find('/', at + request.file.size()); at != std::string::npos; at = line.find('/', at + 1)) {
-    std::size_t stop = line.find_first_of(" ", at);
-    const std::string option = line.substr(at + 1, stop == std::string::npos ? std::string::npos : stop - at - 1);
+  for (at = line.find('/', at + request.file.size()); at != std::string::npos;
+       at = line.find('/', at + 1)) {
+    const std::size_t stop = std::min(line.find(' ', at), line.size());
+    const std::string option = line.substr(at + 1, stop - at - 1);
     if (!option.empty() && (option[0] == 'K' || option[0] == 'k')) {
       request.topic = option.substr(1);
     } else if (!option.empty() && std::all_of(option.begin(), option.end(), ::isdigit)) {
@@ -214,7 +215,10 @@ class Viewer {
     for (int row = 1; row <= kRows; ++row) put(row, 1, std::string(kColumns, ' '), textAttr_);
     screen_.touch();
   }
-  void bar(int row, const std::string& text) { put(row, 1, (text + std::string(kColumns, ' ')).substr(0, kColumns), barAttr_); }
+  void bar(int row, std::string text) {
+    text.resize(kColumns, ' ');
+    put(row, 1, text, barAttr_);
+  }
   void centre(int row, const std::string& text) {
     const int column = std::max(1, (kColumns - static_cast<int>(text.size())) / 2 + 1);
     put(row, column, text, textAttr_);
@@ -226,11 +230,14 @@ class Viewer {
     const int count = static_cast<int>(topic.lines.size());
     for (int r = 0; r < kTextRows && top + r < count; ++r)
       put(kFirstTextRow + r, 2, topic.lines[static_cast<std::size_t>(top + r)], textAttr_);
-    const std::string where = count == 0 ? "" :
-        "Lines " + std::to_string(top + 1) + "-" + std::to_string(std::min(count, top + kTextRows)) + " of " + std::to_string(count) + " ";
+    std::string where;
+    if (count > 0) {
+      where = "Lines " + std::to_string(top + 1) + "-" + std::to_string(std::min(count, top + kTextRows)) +
+              " of " + std::to_string(count) + " ";
+    }
     std::string hint = " \x18\x19 PgUp PgDn Home End: scroll  \x1B\x1A: topic  Esc: end";
-    hint += std::string(static_cast<std::size_t>(std::max<int>(1, kColumns - static_cast<int>(hint.size() + where.size()))), ' ') + where;
-    bar(kRows, hint);
+    hint.resize(std::max(hint.size() + 1, static_cast<std::size_t>(kColumns) - where.size()), ' ');
+    bar(kRows, hint + where);
     screen_.touch();
   }
 
