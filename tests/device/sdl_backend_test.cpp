@@ -296,7 +296,7 @@ TEST_F(SdlBackendTest, ClosingTheWindowAsksToQuit) {
 }
 
 TEST_F(SdlBackendTest, ShowsTheScreenLetterboxedWhenItChanges) {
-  // A mode-12 screen in red (attribute 4) with a white pixel in the middle, in a wide window.
+  // A mode-12 screen in red (attribute 4), in a window wider than 4:3.
   screen_.setMode(12);
   resizeWindow(1000, 600);
   std::fill(screen_.pixels(), screen_.pixels() + 640 * 480, std::uint8_t{4});
