@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,29 @@ TEST(SwapFile, MalformedFilesEndInTheErrorReport) {
       ADD_FAILURE() << c.what << ": no error";
     } catch (const toolkit::ProgramError& e) {
       EXPECT_EQ(e.errorCode, c.code) << c.what << " (" << e.detail << ")";
+    }
+  }
+}
+
+// Damaged copies of a good file (bytes changed, cut short): each is read or refused with the
+// error report's failure, never anything else.
+TEST(SwapFile, DamagedFilesAreReadOrRefusedCleanly) {
+  const std::string good = crlf({"SEPAL", "WIDTH", "PETAL", "SPECIES", " 2 ", "\"A,B\"", "C", "IRIS.DBF", " 3 ",
+                                 " 5.1 , 3.5 , 1.4 , 1 , 1 ", " 4.9 ,-3 , 1E+07 , 2 , 2 ", " .5 , 0 , 0 , 1 , 3 "});
+  const std::string noise = "0123456789,.-+E\"\r\n ~x\x1a";
+  std::mt19937 random(2024);
+  for (int round = 0; round < 400; ++round) {
+    std::string text = good;
+    const int changes = 1 + static_cast<int>(random() % 4);
+    for (int k = 0; k < changes; ++k) text[random() % text.size()] = noise[random() % noise.size()];
+    if (round % 3 == 0) text.resize(random() % text.size());
+    PlotState st;
+    try {
+      readSwapFile(st, text);
+      EXPECT_EQ(st.points.size(), static_cast<std::size_t>(st.pointCount) + 1) << text;
+      EXPECT_LE(st.pointCount, std::max(st.recordCount, 0)) << text;
+      EXPECT_EQ(st.groupLabels.size(), static_cast<std::size_t>(st.groupCount) + 1) << text;
+    } catch (const toolkit::ProgramError&) {
     }
   }
 }
