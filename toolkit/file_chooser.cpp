@@ -50,11 +50,17 @@ std::string ask(ToolkitState& tk, const char* prompt) {
   return withoutTrailingBlanks(askInput(tk));
 }
 
-// A folder written with separators ends with one, so that names can follow it directly;
-// one without any (a bare drive such as "C:") is left as it is.
+// A folder written with separators ends with one, so that names can follow it directly.
+// A name without any is a folder of this machine when one exists by that name ("data"
+// means data/, as the list shows it); anything else, such as a bare drive "C:", is kept as
+// it is.
 void finishFolder(std::string& folder) {
   const auto last = folder.find_last_of("\\/");
-  if (last == std::string::npos || last + 1 == folder.size()) return;
+  if (last == std::string::npos) {
+    if (!folder.empty() && device::files::folderExists(folder)) folder += '/';
+    return;
+  }
+  if (last + 1 == folder.size()) return;
   folder += folder[last];
 }
 

@@ -139,6 +139,8 @@ TEST(FileChooser, NewPathAnswers) {
       {"sub/", "sub/"},
       {"./sub", "./sub/"},       // a separator is added at the end of a folder written with them
       {".\\sub", ".\\sub\\"},
+      {"sub", "sub/"},           // a bare folder name: the names in it follow a separator
+      {"SUB", "SUB/"},
   };
   for (const Case& k : cases) {
     Chooser c;
