@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -111,6 +112,28 @@ std::optional<WindowPlace> inheritedWindowPlace() {
 [[noreturn]] void throwNoDisplay(const std::string& what) {
   throw DisplayUnavailable("no display for a window (SDL: " + what +
                            "); set QV3_DISPLAY=headless to run without one");
+}
+
+bool environmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// The video drivers worth trying, unless SDL_VIDEODRIVER names them: a desktop's (X11,
+// Wayland) when it announces itself, the graphics device of a text console otherwise. SDL on
+// its own would end at its invisible offscreen driver, where a program waits for keys no one
+// can type; and trying Wayland without a compositor puts complaints on standard error.
+std::string videoDriversToTry() {
+  std::string drivers;
+  if (environmentSet("DISPLAY")) drivers += "x11,";
+  if (environmentSet("WAYLAND_DISPLAY")) drivers += "wayland,";
+  // The console's graphics device, but not for someone logged in from afar: the window would
+  // open on a screen they do not see.
+  std::error_code ignored;
+  if (std::filesystem::exists("/dev/dri", ignored) && !environmentSet("SSH_CONNECTION"))
+    drivers += "KMSDRM,";
+  if (!drivers.empty()) drivers.pop_back();
+  return drivers;
 }
 
 class SdlBackend final : public Backend {
@@ -227,6 +250,11 @@ SdlBackend::SdlBackend() {
   // go on compositing.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (!environmentSet("SDL_VIDEODRIVER")) {
+    const std::string drivers = videoDriversToTry();
+    if (drivers.empty()) throwNoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throwNoDisplay(sdlError());
   try {
     createWindow();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -428,17 +429,46 @@ TEST(SdlBackendPlace, AChildWindowTakesItsParentsPlace) {
   }
 }
 
-TEST(SdlBackendNoDisplay, SaysSoAndNamesTheHeadlessDisplay) {
-  gyro_test::ScopedEnv video{"SDL_VIDEODRIVER", "no-such-driver"};
-  try {
-    device::createSdlBackend();
-    FAIL() << "a window opened without a display";
-  } catch (const device::DisplayUnavailable& error) {
-    const std::string message = error.what();
-    EXPECT_NE(message.find("no display for a window (SDL: "), std::string::npos) << message;
-    EXPECT_NE(message.find("set QV3_DISPLAY=headless to run without one"), std::string::npos)
-        << message;
+// Without a display: no desktop announces itself (and the console's graphics device is out of
+// reach, as for someone logged in from afar), or the video driver asked for cannot start.
+class SdlBackendNoDisplay : public ::testing::Test {
+ protected:
+  gyro_test::ScopedEnv video_{"SDL_VIDEODRIVER", std::nullopt};
+  gyro_test::ScopedEnv x11_{"DISPLAY", std::nullopt};
+  gyro_test::ScopedEnv wayland_{"WAYLAND_DISPLAY", std::nullopt};
+  gyro_test::ScopedEnv remote_{"SSH_CONNECTION", "192.0.2.1 50000 192.0.2.2 22"};
+};
+
+TEST_F(SdlBackendNoDisplay, SaysSoAndNamesTheHeadlessDisplay) {
+  for (const char* driver : {"", "no-such-driver"}) {
+    SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + driver);
+    gyro_test::ScopedEnv video{"SDL_VIDEODRIVER", driver};
+    try {
+      device::createSdlBackend();
+      ADD_FAILURE() << "a window opened without a display";
+    } catch (const device::DisplayUnavailable& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(message.rfind("no display for a window (SDL: ", 0), 0u) << message;
+      EXPECT_NE(message.find("); set QV3_DISPLAY=headless to run without one"), std::string::npos)
+          << message;
+    }
   }
+}
+
+TEST_F(SdlBackendNoDisplay, AProgramEndsWithOneLine) {
+  namespace fs = std::filesystem;
+  const fs::path program = fs::path(GYRO_BIN_DIR) / "QV3GYRO";
+  if (!fs::exists(program)) GTEST_SKIP() << "QV3GYRO is not built in " << GYRO_BIN_DIR;
+  gyro_test::TempFolder folder;
+  const gyro_test::ProgramRun result =
+      gyro_test::runProgram(program.string(), folder.path().string(), {{"QV3_DISPLAY", "sdl"}},
+                            (folder.path() / "stderr.txt").string(), 20);
+  ASSERT_TRUE(result.started);
+  ASSERT_FALSE(result.killed) << "the program waited without a display";
+  EXPECT_NE(result.exitStatus, 0);
+  EXPECT_EQ(folder.read("stderr.txt"),
+            "no display for a window (SDL: neither DISPLAY nor WAYLAND_DISPLAY is set); set "
+            "QV3_DISPLAY=headless to run without one\n");
 }
 
 // The front program run on the window by a key script that goes through a plot (the plot

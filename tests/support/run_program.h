@@ -1,5 +1,6 @@
 // Runs a program of the build as a child process, in a given folder, with some environment
-// variables set on top of the test's own, and waits for its end. A program that is still
+// variables set on top of the test's own (and its standard error into a file, when named),
+// and waits for its end. A program that is still
 // running after `limitSeconds` is killed and reported as such, so that a faulty run can never
 // hang the test suite (the limit is a safety net, not a measurement).
 #pragma once
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -27,7 +29,7 @@ struct ProgramRun {
 
 inline ProgramRun runProgram(const std::string& program, const std::string& folder,
                              const std::map<std::string, std::string>& environment,
-                             double limitSeconds = 60) {
+                             const std::string& stderrPath = "", double limitSeconds = 60) {
   std::map<std::string, std::string> merged;
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
@@ -48,6 +50,7 @@ inline ProgramRun runProgram(const std::string& program, const std::string& fold
   if (pid < 0) return run;
   if (pid == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    if (!stderrPath.empty() && !std::freopen(stderrPath.c_str(), "w", stderr)) ::_exit(126);
     ::execve(path.c_str(), argv, envp.data());
     ::_exit(127);
   }
