@@ -6,10 +6,11 @@
 //        program heading, with three fixed entries first: Exit (Esc), new path (F2), name (F3)
 //   3. no files: say so and ask for a new path; an empty answer cancels
 //   5. act on the list: cancel, ask for a name, take an entry, or ask for a new path
-//   6. a new path: a folder written with separators gets one at its end; list again
+//   6. a new path: a folder written with separators (or naming a folder here) gets one at
+//      its end; list again
 //   7. plot-file mode returns chosenEntry; database mode makes databasePath of it (".dbf"
-//      added to a name without extension, currentFolder put in front of a bare name) and
-//      opens it with openDatabase
+//      added to a listed entry and to a typed name without extension, currentFolder put in
+//      front of a bare name) and opens it with openDatabase
 // The list's highlight and first visible entry are kept from one run to the next.
 #include "toolkit/file_chooser.h"
 
@@ -103,8 +104,9 @@ void cancel(ToolkitState& tk) {
   tk.databasePath.clear();
 }
 
-// What one pass of the chooser ends with.
-enum class Step { Cancel, Again, NewFolder, Chosen };
+// What one pass of the chooser ends with: a typed name (Chosen) or an entry of the list
+// (Picked), which is a file's name without the mask's extension.
+enum class Step { Cancel, Again, NewFolder, Chosen, Picked };
 
 // No file matched: say so and ask for another folder; an empty answer cancels.
 Step askForFolder(ToolkitState& tk) {
@@ -146,7 +148,7 @@ Step pickFromList(ToolkitState& tk) {
       return tk.chosenEntry.empty() ? Step::Again : Step::Chosen;
     default:
       tk.chosenEntry = tk.fileList[action - kFixedEntries];
-      return Step::Chosen;
+      return Step::Picked;
   }
 }
 
@@ -158,7 +160,9 @@ void buildFileList(ToolkitState& tk) {
   const std::string mask = tk.plotFileMode && !tk.fileMask.empty() ? tk.fileMask : kDatabaseMask;
   for (const std::string& name : device::files::listMatching(tk.currentFolder, mask)) {
     if (tk.fileCount == kMaxFiles) break;
-    std::string entry = name.substr(0, name.find('.'));
+    // The name without its extension (a name such as "survey.2020.dbf" keeps its other
+    // dots, so that it stays apart from "survey.2021.dbf" and opens again from its entry).
+    std::string entry = name.substr(0, name.rfind('.'));
     if (tk.showFileTitles) {
       std::vector<std::string> lines;
       std::string title;
@@ -175,6 +179,7 @@ void buildFileList(ToolkitState& tk) {
 }
 
 void chooseFile(ToolkitState& tk) {
+  bool picked = false;
   for (;;) {
     closeDatabase(tk);
     if (tk.reopenSilently) {
@@ -192,7 +197,10 @@ void chooseFile(ToolkitState& tk) {
       cancel(tk);
       return;
     }
-    if (step == Step::Chosen) break;
+    if (step == Step::Chosen || step == Step::Picked) {
+      picked = step == Step::Picked;
+      break;
+    }
     if (step == Step::NewFolder) {
       finishFolder(tk.currentFolder);
       tk.console().clearScreen();
@@ -200,7 +208,10 @@ void chooseFile(ToolkitState& tk) {
   }
 
   if (tk.plotFileMode) return;
-  tk.databasePath = device::files::hasExtension(tk.chosenEntry) ? tk.chosenEntry : tk.chosenEntry + ".dbf";
+  // A typed name is opened as typed when it has an extension; a listed table always gets
+  // its ".dbf" back (names are found without regard to case).
+  const bool asTyped = !picked && device::files::hasExtension(tk.chosenEntry);
+  tk.databasePath = asTyped ? tk.chosenEntry : tk.chosenEntry + ".dbf";
   if (!device::files::hasFolder(tk.databasePath)) tk.databasePath = tk.currentFolder + tk.databasePath;
   openDatabase(tk);
 }

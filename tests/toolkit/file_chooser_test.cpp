@@ -232,6 +232,24 @@ TEST(FileChooser, ListHoldsTheFirst250FilesSorted) {
   EXPECT_EQ(lister.chosenEntry, tk.fileList[250]);
 }
 
+// Names with more dots than the extension's are listed without the extension only, and the
+// entry chosen opens that very table.
+TEST(FileChooser, NamesWithSeveralDots) {
+  gyro_test::TempFolder folder;
+  gyro_test::numberedTable(5).save("survey.2020.dbf");
+  gyro_test::numberedTable(6).save("survey.2021.DBF");
+  gyro_test::numberedTable(7).save("survey.dbf");
+  // Rows: Exit, new path, name, survey, survey.2020, survey.2021.
+  auto dev = device::Device::headless("Down Down Down Down Down Enter");
+  toolkit::ToolkitState tk(*dev, toolkit::Program::Front);
+  toolkit::chooseFile(tk);
+  EXPECT_EQ(tk.fileList, (std::vector<std::string>{"", "survey", "survey.2020", "survey.2021"}));
+  EXPECT_EQ(tk.chosenEntry, "survey.2021");
+  EXPECT_EQ(tk.databasePath, "survey.2021.dbf");
+  ASSERT_EQ(tk.databaseOpen, 1);
+  EXPECT_EQ(tk.recordCount, 6);
+}
+
 TEST(FileChooser, PlotFilesWithTheirTitles) {
   Chooser c;
   c.folder.write("B.GRF", "Second plot\r\nGYRO\r\n");
