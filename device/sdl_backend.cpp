@@ -1,11 +1,16 @@
 // The SDL2 backend: a window "GYRO" that shows the emulated screen as a monitor did, live
 // keyboard and mouse input, real time, and square-wave sound.
 //
+//   monitorArea()       the 4:3 picture in the window, and the pointer mapped through it
+//   videoDriversToTry() which displays count as a display (never SDL's invisible offscreen)
+//   WindowPlace         where a child program's window opens (its parent's place)
 //   SdlBackend          the window, renderer, textures and audio device of one run
 //   poll()              pumps events, then shows the screen when it changed (paced)
+//   presentIfDue()      at most one present per display refresh
 //   present()           screen -> streaming texture -> (sharp) scaling to the 4:3 picture
-//   handleEvent()       keys, text input, pointer, window events
+//   handleEvent()       keys, text input, pointer, window events (keys: sdl_keymap.cpp)
 //   queueTone()         square waves queued on the audio device
+//   suspendForChild()   the window hides while a child program has the screen
 //
 // The picture always has the 4:3 shape of a monitor, letterboxed in the window: the 640 x 200
 // and 640 x 350 modes, Hercules' 720 x 348 and the text screen's 640 x 400 are stretched as a
@@ -28,7 +33,6 @@
 
 #include "device/backend.h"
 #include "device/cp437.h"
-#include "device/keys.h"
 #include "device/screen.h"
 #include "device/sdl_keymap.h"
 
