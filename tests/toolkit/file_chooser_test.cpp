@@ -232,6 +232,40 @@ TEST(FileChooser, ListHoldsTheFirst250FilesSorted) {
   EXPECT_EQ(lister.chosenEntry, tk.fileList[250]);
 }
 
+// The list window sits lower the shorter the list (its top row rounded, halves to even, and
+// never above row 3), below the program heading that fills row 1 in the window colours.
+TEST(FileChooser, ListWindowPlacement) {
+  struct Case {
+    int files;
+    int topRow;   // of the window's frame
+  };
+  // Entries = files + 3: 4 -> 9, 6 -> 7.5 -> 8, 9 -> 5.25 -> 5, 10 -> 4.5 -> 4, 18 and on -> 3.
+  const Case cases[] = {{1, 9}, {3, 8}, {6, 5}, {7, 4}, {15, 3}, {40, 3}};
+  for (const Case& k : cases) {
+    gyro_test::TempFolder folder;
+    for (int i = 1; i <= k.files; ++i) folder.write("T" + std::to_string(100 + i) + ".DBF", "");
+    auto dev = device::Device::headless("Esc");
+    toolkit::ToolkitState tk(*dev, toolkit::Program::Front);
+    tk.colours.window = {1, 3};
+    tk.programHeading = "HEADING";
+    toolkit::chooseFile(tk);
+    const device::Screen& screen = dev->screen();
+    int top = 0;
+    for (int row = 2; row <= 25 && top == 0; ++row) {
+      for (int col = 1; col <= 80; ++col) {
+        if (screen.cell(row, col).ch == 218) {   // the frame's top left corner
+          top = row;
+          break;
+        }
+      }
+    }
+    EXPECT_EQ(top, k.topRow) << k.files << " files";
+    EXPECT_EQ(screen.cell(1, 1).ch, 'H') << k.files << " files";
+    for (int col : {1, 8, 79}) EXPECT_EQ(screen.cell(1, col).attr, 0x31) << "column " << col;
+    EXPECT_NE(screen.cell(1, 80).attr, 0x31);
+  }
+}
+
 // Names with more dots than the extension's are listed without the extension only, and the
 // entry chosen opens that very table.
 TEST(FileChooser, NamesWithSeveralDots) {
