@@ -266,6 +266,37 @@ TEST(FileChooser, ListWindowPlacement) {
   }
 }
 
+// A scrolled list reopens where it was left; a shorter list after a change of folder starts
+// from its top with the highlight on the same row, never on rows past its end.
+TEST(FileChooser, ReopensWhereTheListWasLeft) {
+  gyro_test::TempFolder folder;
+  for (int i = 1; i <= 30; ++i) gyro_test::numberedTable(i).save("T" + std::to_string(100 + i) + ".DBF");
+  std::filesystem::create_directory(folder.path() / "sub");
+  gyro_test::numberedTable(41).save("sub/A.DBF");
+  gyro_test::numberedTable(42).save("sub/B.DBF");
+
+  // 33 entries in 18 rows: two pages down show entries 16 to 33; two rows down is entry 18.
+  auto dev = device::Device::headless("PgDn PgDn Down Down Esc");
+  toolkit::ToolkitState tk(*dev, toolkit::Program::Front);
+  toolkit::chooseFile(tk);
+  EXPECT_EQ(tk.databaseOpen, 0);
+
+  auto again = device::Device::headless("Enter");
+  tk.dev = again.get();
+  toolkit::chooseFile(tk);
+  EXPECT_EQ(tk.chosenEntry, "T115");
+  EXPECT_EQ(tk.recordCount, 15);
+
+  // In sub: Exit, new path, name, A, B; the bar starts on row 3 and moves to A.
+  auto other = device::Device::headless("F2 \"sub\" Enter text sub.txt Down Enter");
+  tk.dev = other.get();
+  toolkit::chooseFile(tk);
+  EXPECT_NE(folder.read("sub.txt").find("Exit this option"), std::string::npos) << folder.read("sub.txt");
+  EXPECT_EQ(tk.chosenEntry, "A");
+  EXPECT_EQ(tk.databasePath, "sub/A.dbf");
+  EXPECT_EQ(tk.recordCount, 41);
+}
+
 // Names with more dots than the extension's are listed without the extension only, and the
 // entry chosen opens that very table.
 TEST(FileChooser, NamesWithSeveralDots) {
