@@ -75,4 +75,11 @@ inline ProgramRun runProgram(const std::string& program, const std::string& fold
   return run;
 }
 
+// The same without a standard-error file: a limit alone.
+inline ProgramRun runProgram(const std::string& program, const std::string& folder,
+                             const std::map<std::string, std::string>& environment,
+                             double limitSeconds) {
+  return runProgram(program, folder, environment, std::string(), limitSeconds);
+}
+
 }  // namespace gyro_test
