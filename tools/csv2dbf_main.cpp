@@ -25,6 +25,7 @@ namespace {
 constexpr std::size_t kNameLength = 10;
 constexpr std::size_t kMaxCharacterWidth = 254;
 constexpr std::size_t kMaxNumberWidth = 255;
+constexpr int kMaxStoredLength = 65535;   // header and record lengths are 16-bit numbers
 
 using Row = std::vector<std::string>;
 
@@ -195,6 +196,13 @@ int main(int argc, char** argv) {
     layout.day = today->tm_mday;
   }
   toolkit::DbfWriter writer(fields, layout);
+  // The header stores its own length and the record length in 16 bits each: a table past
+  // them could not be read back.
+  if (writer.headerBytes() > kMaxStoredLength || writer.recordBytes() > kMaxStoredLength) {
+    std::fprintf(stderr, "csv2dbf: %s has too many or too wide columns for a table (%zu columns, %d bytes a record)\n",
+                 argv[1], columns.size(), writer.recordBytes());
+    return 1;
+  }
 
   std::size_t cut = 0, extra = 0;
   Row values(columns.size());
