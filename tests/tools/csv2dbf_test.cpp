@@ -52,28 +52,26 @@ TEST(Csv2Dbf, ChoosesFieldsFromTheValues) {
   EXPECT_EQ(bytes.back(), '\x1A');
 }
 
-// Records longer than the header's 16-bit record length can hold are refused, not written
-// as a table whose lengths wrapped around.
-TEST(Csv2Dbf, TooWideATableIsRefused) {
-  gyro_test::TempFolder folder;
+// A CSV of one row of `columns` cells, each 254 characters long.
+std::string wideCsv(int columns) {
   std::string header, row;
-  for (int c = 1; c <= 260; ++c) {
-    header += (c > 1 ? "," : "") + std::string("C") + std::to_string(c);
+  for (int c = 1; c <= columns; ++c) {
+    header += (c > 1 ? ",C" : "C") + std::to_string(c);
     row += (c > 1 ? "," : "") + std::string(254, 'x');
   }
-  folder.write("wide.csv", header + "\n" + row + "\n");
+  return header + "\n" + row + "\n";
+}
+
+// Records longer than the header's 16-bit record length can hold are refused, not written
+// as a table whose lengths wrapped around; 258 such columns still fit (65533 bytes a record).
+TEST(Csv2Dbf, TooWideATableIsRefused) {
+  gyro_test::TempFolder folder;
+  folder.write("wide.csv", wideCsv(260));
   EXPECT_EQ(runTool("wide.csv out.dbf"), 1);
   EXPECT_NE(folder.read("err.txt").find("too many or too wide columns"), std::string::npos) << folder.read("err.txt");
   EXPECT_FALSE(folder.exists("out.dbf"));
 
-  // 258 such columns still fit (1 + 258 * 254 = 65533 bytes a record).
-  header.clear();
-  row.clear();
-  for (int c = 1; c <= 258; ++c) {
-    header += (c > 1 ? "," : "") + std::string("C") + std::to_string(c);
-    row += (c > 1 ? "," : "") + std::string(254, 'x');
-  }
-  folder.write("wide.csv", header + "\n" + row + "\n");
+  folder.write("wide.csv", wideCsv(258));
   ASSERT_EQ(runTool("wide.csv out.dbf"), 0) << folder.read("err.txt");
   auto dev = device::Device::headless("");
   toolkit::ToolkitState tk(*dev, toolkit::Program::Front);
