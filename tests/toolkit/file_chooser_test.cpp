@@ -360,24 +360,33 @@ TEST(FileChooser, RealTablesThroughTheChooser) {
                           {"innaklkvt20180904", 3416}, {"merge", 6630},   {"ms__khdm", 193},
                           {"nc", 100},        {"nyadjwts", 281},         {"storms_xyz", 71},
                           {"test", 500},      {"tl_2019_01_place", 587}, {"words", 60247}};
-  for (const Table& t : tables) {
+  // Each table typed by name, and picked from the list (in which the tables stand in the
+  // order above, below the three fixed entries).
+  for (int k = 0; k < static_cast<int>(std::size(tables)); ++k) {
+    const Table& t = tables[k];
     const bool refused = t.records < 0;
-    auto dev = device::Device::headless(std::string("F3 \"") + t.name + "\" Enter" +
-                                        (refused ? " text message.txt Enter" : ""));
-    toolkit::ToolkitState tk(*dev, toolkit::Program::Front);
-    tk.currentFolder = shared;
-    toolkit::chooseFile(tk);
-    EXPECT_EQ(tk.databasePath, shared + t.name + ".dbf");
-    EXPECT_EQ(tk.fileCount, 15) << t.name;
-    std::vector<std::string> names(tk.fileList.begin() + 1, tk.fileList.end());
-    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
-    EXPECT_NE(std::find(names.begin(), names.end(), t.name), names.end()) << t.name;
-    if (refused) {
-      EXPECT_EQ(tk.databaseOpen, 0) << t.name;
-      EXPECT_NE(folder.read("message.txt").find("Problems opening file named:"), std::string::npos);
-    } else {
-      EXPECT_EQ(tk.databaseOpen, 1) << t.name;
-      EXPECT_EQ(tk.recordCount, t.records) << t.name;
+    const std::string afterOpen = refused ? " text message.txt Enter" : "";
+    std::string downs;
+    for (int d = 0; d < k + 3; ++d) downs += "Down ";
+    for (const std::string& script : {std::string("F3 \"") + t.name + "\" Enter", downs + "Enter"}) {
+      auto dev = device::Device::headless(script + afterOpen);
+      toolkit::ToolkitState tk(*dev, toolkit::Program::Front);
+      tk.currentFolder = shared;
+      toolkit::chooseFile(tk);
+      EXPECT_EQ(tk.databasePath, shared + t.name + ".dbf") << script;
+      EXPECT_EQ(tk.fileCount, 15) << t.name;
+      std::vector<std::string> names(tk.fileList.begin() + 1, tk.fileList.end());
+      EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+      EXPECT_EQ(names[static_cast<std::size_t>(k)], t.name);
+      if (refused) {
+        EXPECT_EQ(tk.databaseOpen, 0) << t.name;
+        EXPECT_NE(folder.read("message.txt").find("Problems opening file named:" + shared + t.name + ".dbf"),
+                  std::string::npos)
+            << folder.read("message.txt");
+      } else {
+        EXPECT_EQ(tk.databaseOpen, 1) << script;
+        EXPECT_EQ(tk.recordCount, t.records) << script;
+      }
     }
   }
 }
