@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,6 +245,56 @@ TEST_P(RealTableValues, ReadBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedTables, RealTableValues, ::testing::ValuesIn(kRealValues));
+
+// Every field of every record of every real table, against a reader of the file's own
+// bytes: header figures at bytes 4-11, descriptors until the 0x0D, records from the header
+// length on at the stored record length.
+TEST(RealTableValues, EveryValueAsTheFileHoldsIt) {
+  GYRO_REQUIRE_SHARED_DBF();
+  for (const auto& entry : std::filesystem::directory_iterator(gyro_test::sharedDbfFolder())) {
+    if (entry.path().extension() != ".dbf" || entry.path().filename() == "dbase_8b.dbf") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto byte = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(bytes.at(at))); };
+    const std::size_t count = byte(4) | byte(5) << 8 | byte(6) << 16 | byte(7) << 24;
+    const std::size_t headerLength = byte(8) | byte(9) << 8;
+    const std::size_t stride = byte(10) | byte(11) << 8;
+    std::vector<std::size_t> widths;
+    std::vector<bool> numeric;
+    for (std::size_t at = 32; bytes.at(at) != '\x0D'; at += 32) {
+      widths.push_back(byte(at + 16));
+      numeric.push_back(bytes.at(at + 11) == 'N' || bytes.at(at + 11) == 'F');
+    }
+
+    OpenTable t(entry.path().string());
+    ASSERT_EQ(t.tk().databaseOpen, 1) << entry.path();
+    ASSERT_EQ(static_cast<std::size_t>(t.tk().recordCount), count) << entry.path();
+    ASSERT_EQ(static_cast<std::size_t>(t.tk().fieldCount), widths.size()) << entry.path();
+    std::string text, number;
+    bool deleted = false;
+    for (std::size_t r = 0; r < count; ++r) {
+      ASSERT_TRUE(front::readRecord(t.tk(), static_cast<std::int32_t>(r + 1), text, deleted)) << entry.path();
+      std::size_t at = headerLength + r * stride;
+      ASSERT_EQ(deleted, bytes.at(at) != ' ') << entry.path() << " record " << r + 1;
+      ++at;
+      const std::string_view all(bytes);
+      for (std::size_t i = 0; i < widths.size(); ++i) {
+        const std::string_view expected = all.substr(at, widths[i]);
+        at += widths[i];
+        const std::string_view field = front::fieldText(t.tk(), text, static_cast<int>(i + 1));
+        if (field != expected) {
+          FAIL() << entry.path() << " record " << r + 1 << " field " << i + 1 << ": \"" << field << "\" for \""
+                 << expected << "\"";
+        }
+        if (numeric[i]) {
+          number.assign(expected);
+          ASSERT_EQ(toolkit::numericValue(field), std::strtod(number.c_str(), nullptr))
+              << entry.path() << " record " << r + 1 << " field " << i + 1 << " \"" << expected << "\"";
+        }
+      }
+    }
+  }
+}
 
 TEST(RealTableValues, DeletedRecordsAndTablesWithoutRecordsOrFields) {
   GYRO_REQUIRE_SHARED_DBF();
