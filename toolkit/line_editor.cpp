@@ -43,7 +43,11 @@ void editLine(ToolkitState& tk) {
   console.placeCursor(tk.fieldRow, cursor, true);
 
   const int lastCell = tk.fieldStart + width - 1;
-  auto reprint = [&] { writeAt(tk, tk.fieldRow, tk.fieldStart, tk.editText + " "); };
+  // The text and one blank after it, kept to the field: a Del at the end of a full field
+  // must not blank the cell beyond it.
+  auto reprint = [&] {
+    writeAt(tk, tk.fieldRow, tk.fieldStart, (tk.editText + " ").substr(0, static_cast<std::size_t>(width)));
+  };
 
   for (;;) {
     const std::string key = console.readKey();

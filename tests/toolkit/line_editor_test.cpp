@@ -116,16 +116,28 @@ TEST(LineEditor, AFullFieldBeepsAndKeepsItsText) {
   EXPECT_GT(withBeeps - withoutBeep, 0.05);  // two 1/64 notes
 }
 
-TEST(LineEditor, TypingNeverRunsPastTheField) {
-  // The cursor on the last cell after Right, a letter there, then more letters: they must not
-  // land right of the field.
-  Session run{"End Right Right Right \"x\" \"y\" \"z\" Enter"};
-  run.dev->console().placeCursor(kRow, kStart + 5);
-  run.dev->console().writeText("|");
-  startEdit(run, "ab", 5);
-  toolkit::editLine(run.tk);
-  EXPECT_EQ(run.tk.editText, "ab  x");
-  EXPECT_EQ(run.ch(kRow, kStart + 5), '|') << run.dump();
+TEST(LineEditor, NothingIsWrittenPastTheField) {
+  // A mark in the cell after a five-column field, in its own colours: no edit may touch it.
+  const std::pair<const char*, const char*> cases[] = {
+      // The cursor on the last cell after Right, a letter there, then more letters.
+      {"End Right Right Right \"x\" \"y\" \"z\" Enter", "ab  x"},
+      // Del with the cursor just after the text of a full field (nothing under it).
+      {"\"cde\" End Del Enter", "abcde"},
+      {"\"cde\" Del Del Enter", "abcde"},
+      {"\"cde\" Home Del End Backspace Enter", "bcd  "},
+  };
+  for (const auto& [script, result] : cases) {
+    Session run{script};
+    run.dev->console().placeCursor(kRow, kStart + 5);
+    run.dev->console().setTextColour(14, 1);
+    run.dev->console().writeText("|");
+    run.dev->console().setTextColour(7, 0);
+    startEdit(run, "ab", 5);
+    toolkit::editLine(run.tk);
+    EXPECT_EQ(run.tk.editText, result) << script;
+    EXPECT_EQ(run.ch(kRow, kStart + 5), '|') << script << run.dump();
+    EXPECT_EQ(run.colours(kRow, kStart + 5, kStart + 5), "14/1") << script;
+  }
 }
 
 }  // namespace
