@@ -24,10 +24,14 @@ Mouse::Mouse(Device& device) : device_(device) {}
 
 bool Mouse::present() const { return device_.mousePresent(); }
 
+// In graphics modes the pointer reaches the screen's last driver unit; in text mode the
+// driver moves it in whole cells, so it stops at the last cell (x 632, y 192), never on a
+// row 26 or a column 81 that the screen does not have.
 void Mouse::clampIntoLimits(int& x, int& y) const {
-  const ModeInfo& info = device_.screen().info();
-  const int screenMaxX = kTextColumns * kUnitsPerCell - 1;
-  const int screenMaxY = info.mouseUnitsHigh - 1;
+  const Screen& screen = device_.screen();
+  const int screenMaxX = screen.isGraphics() ? kTextColumns * kUnitsPerCell - 1 : (kTextColumns - 1) * kUnitsPerCell;
+  const int screenMaxY =
+      screen.isGraphics() ? screen.info().mouseUnitsHigh - 1 : (screen.textRows() - 1) * kUnitsPerCell;
   const int x1 = std::clamp(minX_, 0, screenMaxX), x2 = std::clamp(maxX_, x1, screenMaxX);
   const int y1 = std::clamp(minY_, 0, screenMaxY), y2 = std::clamp(maxY_, y1, screenMaxY);
   x = std::clamp(x, x1, x2);

@@ -90,6 +90,30 @@ TEST(MouseTest, LimitsKeepThePointerInsideAndTheScreenBoundsThem) {
   EXPECT_EQ(p3, 240);
 }
 
+// Past the screen's edge, in text mode, the pointer stops on the last cell: its row and column
+// are 25 and 80, whatever the limits or the script ask for.
+TEST(MouseTest, TextModePointerStopsOnTheLastCell) {
+  auto dev = Device::headless("click 26 81 click 60 200");
+  Mouse& mouse = dev->mouse();
+  mouse.mouseLimit(1, 1, 60, 80);   // the list menu's limits
+  for (int click = 1; click <= 2; ++click) {
+    SCOPED_TRACE(testing::Message() << "click " << click);
+    MouseState at = mouse.mousePoll();
+    EXPECT_EQ(at.left, -1);
+    EXPECT_EQ(at.row, 25);
+    EXPECT_EQ(at.column, 80);
+    at = mouse.mousePoll();
+    EXPECT_EQ(at.left, 0);
+    EXPECT_EQ(at.row, 25);
+  }
+  int service = 4, p1 = 0, p2 = 5000, p3 = 5000;
+  mouse.mouseCall(service, p1, p2, p3);
+  service = 3;
+  mouse.mouseCall(service, p1, p2, p3);
+  EXPECT_EQ(p2, 632);
+  EXPECT_EQ(p3, 192);
+}
+
 TEST(MouseTest, GraphicsClicksUseThePixelRows) {
   auto dev = Device::headless("click 60 80");
   dev->console().setGraphicsMode(12);
