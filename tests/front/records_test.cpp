@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -253,8 +252,8 @@ TEST(RealTableValues, EveryValueAsTheFileHoldsIt) {
   GYRO_REQUIRE_SHARED_DBF();
   for (const auto& entry : std::filesystem::directory_iterator(gyro_test::sharedDbfFolder())) {
     if (entry.path().extension() != ".dbf" || entry.path().filename() == "dbase_8b.dbf") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes(std::filesystem::file_size(entry.path()), '\0');
+    std::ifstream(entry.path(), std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     auto byte = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(bytes.at(at))); };
     const std::size_t count = byte(4) | byte(5) << 8 | byte(6) << 16 | byte(7) << 24;
     const std::size_t headerLength = byte(8) | byte(9) << 8;
@@ -288,8 +287,11 @@ TEST(RealTableValues, EveryValueAsTheFileHoldsIt) {
         }
         if (numeric[i]) {
           number.assign(expected);
-          ASSERT_EQ(toolkit::numericValue(field), std::strtod(number.c_str(), nullptr))
-              << entry.path() << " record " << r + 1 << " field " << i + 1 << " \"" << expected << "\"";
+          const double value = toolkit::numericValue(field);
+          if (value != std::strtod(number.c_str(), nullptr)) {
+            FAIL() << entry.path() << " record " << r + 1 << " field " << i + 1 << ": " << value << " for \""
+                   << expected << "\"";
+          }
         }
       }
     }
