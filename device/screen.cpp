@@ -22,7 +22,8 @@ constexpr ModeInfo kModes[] = {
     {12, 640, 480, 30, 8, 16, 16, 480},
 };
 
-// 6-bit levels of the 16 standard colours as 65536 * blue + 256 * green + red.
+// The standard EGA/VGA palette: the 16 colours of IBM's EGA, which the VGA's default colour
+// table repeats, in 6-bit levels as 65536 * blue + 256 * green + red.
 constexpr std::uint32_t level(int red, int green, int blue) {
   return static_cast<std::uint32_t>(65536 * blue + 256 * green + red);
 }
