@@ -24,6 +24,11 @@ namespace device {
 
 namespace {
 
+bool isExecutableFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
 // The full path of an executable named `name` in a folder of PATH, or "".
 std::string findOnPath(const std::string& name) {
   const char* path = std::getenv("PATH");
@@ -32,12 +37,15 @@ std::string findOnPath(const std::string& name) {
   for (std::string folder; std::getline(folders, folder, ':');) {
     if (folder.empty()) continue;
     const std::string candidate = folder + "/" + name;
-    struct stat info {};
-    if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        ::access(candidate.c_str(), X_OK) == 0)
-      return candidate;
+    if (isExecutableFile(candidate)) return candidate;
   }
   return {};
+}
+
+// A program named with a folder is taken as it stands; a bare name is looked up on PATH.
+std::string executable(const std::string& name) {
+  if (name.find('/') == std::string::npos) return findOnPath(name);
+  return isExecutableFile(name) ? name : std::string();
 }
 
 // Runs the program with the file as its standard input and waits; true on exit status 0.
@@ -83,6 +91,11 @@ RgbImage printImage(const Screen& screen, int scale) {
   return out;
 }
 
+std::string printQueueProgram() {
+  if (const char* chosen = std::getenv(kPrintQueueVariable)) return chosen[0] == '\0' ? "" : executable(chosen);
+  return findOnPath("lp");
+}
+
 std::string nextPrintFileName() {
   for (int n = 1; n <= 999; ++n) {
     char name[16];
@@ -96,7 +109,7 @@ bool printScreenPicture(const Screen& screen, int scale, std::string& report) {
   const RgbImage picture = printImage(screen, scale);
   std::string error;
 
-  const std::string queue = findOnPath("lp");
+  const std::string queue = printQueueProgram();
   if (!queue.empty()) {
     std::string temporary = (std::filesystem::temp_directory_path() / "gyro-print-XXXXXX").string();
     const int fd = ::mkstemp(temporary.data());
@@ -105,7 +118,8 @@ bool printScreenPicture(const Screen& screen, int scale, std::string& report) {
       const bool sent = writePng(picture, temporary, &error) && runWithInput(queue, temporary);
       std::remove(temporary.c_str());
       if (sent) {
-        report = "Printed: the picture went to the print queue (lp).";
+        report = "Printed: the picture went to the print queue (" +
+                 std::filesystem::path(queue).filename().string() + ").";
         return true;
       }
     }

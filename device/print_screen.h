@@ -3,6 +3,11 @@
 // there is one, else written to the first free numbered picture file PRINT001.PNG,
 // PRINT002.PNG, ... in the current folder. Used by the screen-print service (printScreen in
 // commands.h) and by the print utility's "/PAGE" command.
+//
+// The environment variable QV3_PRINT_QUEUE, when set, names the print queue program in place
+// of `lp` (a path, or a name looked up on PATH); set but empty, it means there is no queue,
+// so every printout becomes a picture file. The test suites set it, so that no test can ever
+// send a job to a real printer.
 #pragma once
 
 #include <string>
@@ -23,6 +28,12 @@ RgbImage printImage(const Screen& screen, int scale);
 // Prints the screen; `report` gets the one line that says where it went. False (with the
 // reason in `report`) when neither the queue nor a picture file took it.
 bool printScreenPicture(const Screen& screen, int scale, std::string& report);
+
+inline constexpr const char* kPrintQueueVariable = "QV3_PRINT_QUEUE";
+
+// The print queue program to run: QV3_PRINT_QUEUE when set ("" for none), else `lp` when it
+// is on PATH, else "".
+std::string printQueueProgram();
 
 // The first of PRINT001.PNG ... PRINT999.PNG that does not exist in the current folder, or ""
 // when all do.

@@ -8,9 +8,10 @@
 //   /PAGE  /R300 /MV /PL/L1 ...
 //                         prints the screen: /R gives the size (R100 and below large = three
 //                         times the screen's width, R150 medium = twice, R300 small = once;
-//                         none: medium); the picture goes to the print queue (lp) when there
-//                         is one, else to PRINT001.PNG, PRINT002.PNG, ... in the current
-//                         folder, and one line says where. The printer kind and port options
+//                         none: medium); the picture goes to the print queue (lp, or the
+//                         program QV3_PRINT_QUEUE names) when there is one, else to
+//                         PRINT001.PNG, PRINT002.PNG, ... in the current folder, and one line
+//                         says where. The printer kind and port options
 //                         (/PL /PE /Ln) are the print queue's affair and are read past.
 //
 // NAME is used only as a file name, relative to the current folder; no command is run on it.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "device/commands.h"
@@ -111,17 +113,46 @@ TEST_F(VxprtTest, WithoutAPrintQueueEachPrintIsTheNextNumberedPicture) {
   EXPECT_EQ(folder.read("PRINT001.PNG"), "taken");
 }
 
-TEST_F(VxprtTest, WithAPrintQueueThePictureGoesToLp) {
-  // A stand-in for the print queue that keeps what it is given.
+TEST_F(VxprtTest, ThePictureGoesToThePrintQueueThatIsFound) {
+  // A stand-in for the print queue, named lp, that keeps what it is given.
   std::filesystem::create_directory(folder.path() / "queue");
   folder.write("queue/lp", "#!/bin/sh\n/bin/cat > \"$LP_RECEIVED\"\n");
   std::filesystem::permissions(folder.path() / "queue/lp", std::filesystem::perms::owner_all);
-  gyro_test::ScopedEnv path("PATH", (folder.path() / "queue").string());
+  const std::string queue = (folder.path() / "queue").string();
+  struct Case {
+    const char* what;
+    std::optional<std::string> variable;   // QV3_PRINT_QUEUE; nullopt: not set
+    bool sent;
+  } cases[] = {
+      {"no variable: lp on PATH", std::nullopt, true},
+      {"the variable names the program", queue + "/lp", true},
+      {"the variable names it for a PATH lookup", "lp", true},
+      {"set but empty: no queue, although lp is on PATH", "", false},
+      {"naming a program that does not exist", queue + "/none", false},
+  };
+  gyro_test::ScopedEnv path("PATH", queue);
   gyro_test::ScopedEnv received("LP_RECEIVED", (folder.path() / "received.png").string());
-  draw(12);
-  ASSERT_EQ(run("VXPRT /PAGE  /R300 /MV /PL/L1"), 0);
-  EXPECT_EQ(pngSize(folder.read("received.png")), std::make_pair(640, 480));
-  EXPECT_FALSE(folder.exists("PRINT001.PNG"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(folder.path() / "received.png");
+    std::filesystem::remove(folder.path() / "PRINT001.PNG");
+    gyro_test::ScopedEnv variable("QV3_PRINT_QUEUE", c.variable);
+    draw(12);
+    ASSERT_EQ(run("VXPRT /PAGE  /R300 /MV /PL/L1"), 0);
+    EXPECT_EQ(folder.exists("received.png"), c.sent);
+    EXPECT_EQ(folder.exists("PRINT001.PNG"), !c.sent);
+    if (c.sent) {
+      EXPECT_EQ(pngSize(folder.read("received.png")), std::make_pair(640, 480));
+    }
+  }
+}
+
+// Every test program starts with the print queue variable set empty, so that a test that
+// prints without a stand-in of its own never reaches a real printer.
+TEST(PrintQueueGuard, TestsStartWithNoPrintQueue) {
+  const char* value = std::getenv("QV3_PRINT_QUEUE");
+  ASSERT_NE(value, nullptr);
+  EXPECT_STREQ(value, "");
 }
 
 }  // namespace
