@@ -8,7 +8,8 @@
 //   6    the record count of the database (deleted records included)
 //   7... one line per record kept: X, Y, Z, group number, record number
 // Numbers in the suite's form (" 12.5 , 3 ,-4 , 2 , 17 "); a text holding a comma is
-// written in double quotes, which the plot program's reader takes as one item.
+// written in double quotes, which the plot program's reader takes as one item (a double
+// quote inside such a text is written as "'").
 #include "front/swap_file.h"
 
 #include <algorithm>
@@ -119,7 +120,12 @@ std::string groupLabel(std::string_view raw) { return upperCase(trimRight(raw));
 
 std::string swapTextItem(std::string_view text) {
   if (text.find(',') == std::string_view::npos) return std::string(text);
-  return "\"" + std::string(text) + "\"";
+  // A quoted item ends at its next double quote, so one inside the text would cut the item
+  // there and shift every later item of the file: inside the quotes it becomes "'".
+  std::string item = "\"";
+  for (char c : text) item += c == '"' ? '\'' : c;
+  item += '"';
+  return item;
 }
 
 void appendSwapDataLine(std::string& out, float x, float y, float z, int group, std::int32_t record) {

@@ -31,7 +31,8 @@ std::string plotCommandLine(const FrontContext& f);
 
 // A group label as the swap file keeps it: upper case, trailing blanks removed.
 std::string groupLabel(std::string_view raw);
-// A text item of the swap file: as it stands, or in double quotes when it holds a comma.
+// A text item of the swap file: as it stands, or in double quotes when it holds a comma
+// (its own double quotes then written as "'", so that the item ends at the closing quote).
 std::string swapTextItem(std::string_view text);
 // The data line of one record, without its line end: X, Y, Z, group number, record number.
 std::string swapDataLine(float x, float y, float z, int group, std::int32_t record);

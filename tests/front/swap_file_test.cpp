@@ -118,6 +118,32 @@ TEST(SwapFileTest, WholeFileWithGroupsMissingCodesAndDeletedRecords) {
   EXPECT_EQ(fx.f->tk.databaseFile.isOpen(), false) << "the database is closed for the plot program";
 }
 
+TEST(SwapFileTest, LabelsWithCommasAndQuotesReadBackAsOneItemEach) {
+  // The head read item by item, as the plot program reads it: a label holding a comma and
+  // a double quote must not spill into the items after it.
+  FrontFixture fx;
+  fx.openTable(groupedTable({"a\"b,c", "d", "\"e\""}));
+  chooseXyzAndGroup(*fx.f, 4);
+  ASSERT_TRUE(front::extractPlotData(*fx.f));
+  toolkit::ItemReader reader(fx.folder.read("QVSWAP.ACE"));
+  for (const char* name : {"X", "Y", "Z", "GRP"}) EXPECT_EQ(reader.readText(), name);
+  ASSERT_EQ(reader.readNumber(), 3);
+  // Sorted by character codes: '"' (34) before 'A' and 'D'.
+  EXPECT_EQ(reader.readText(), "E") << "a label without a comma is written as it stands";
+  EXPECT_EQ(reader.readText(), "A'B,C");
+  EXPECT_EQ(reader.readText(), "D");
+  EXPECT_EQ(reader.readText(), "T.DBF");
+  EXPECT_EQ(reader.readNumber(), 3);
+  for (int record = 1; record <= 3; ++record) {
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(reader.readNumber()) << "record " << record;
+    const std::optional<double> group = reader.readNumber();
+    const std::optional<double> number = reader.readNumber();
+    EXPECT_EQ(number, record);
+    EXPECT_EQ(group, (std::array<double, 3>{2, 3, 1})[static_cast<std::size_t>(record - 1)]) << "record " << record;
+  }
+  EXPECT_TRUE(reader.atEnd());
+}
+
 TEST(SwapFileTest, WithoutGroupingEveryLineIsGroupOneAndAllDeletedGivesOnlyTheHead) {
   FrontFixture fx;
   toolkit::DbfWriter table({{"A", 'N', 4, 0}, {"B", 'N', 4, 0}, {"C", 'N', 4, 0}});
