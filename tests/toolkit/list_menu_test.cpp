@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 #include "tests/toolkit/toolkit_fixture.h"
@@ -234,6 +236,33 @@ TEST(ListMenu, LetterChoiceSkipsEmptyEntries) {
   EXPECT_EQ(off.tk.chosenItem, 1);  // without letter choice the letter is ignored
 }
 
+TEST(ListMenu, WindowWidthRules) {
+  struct WidthCase {
+    std::vector<int> lengths;  // entry lengths
+    int width, left;           // asked for
+    int wantWidth, wantLeft;
+  };
+  const WidthCase cases[] = {
+      {{70}, 0, 0, 76, 1},           // wider than 68: 76 - left, then centred
+      {{70}, 0, 10, 66, 10},         // 76 - left for a window placed by the caller
+      {{3, 4, 6}, 2, 0, 8, 35},      // narrower than 5: each longer entry sets its length + 2
+      {{3}, 0, 0, 3, 37},            // the longest entry, nothing longer
+  };
+  for (const auto& c : cases) {
+    Session run{"Esc"};
+    run.tk.buttonLabels.assign(1, "");
+    for (int n : c.lengths) run.tk.buttonLabels.push_back(std::string(static_cast<std::size_t>(n), 'e'));
+    run.tk.menuItemCount = static_cast<int>(c.lengths.size());
+    run.tk.window = toolkit::WindowRect{3, c.left, c.width, static_cast<int>(c.lengths.size())};
+    toolkit::runListMenu(run.tk);
+    const std::string what = "width " + std::to_string(c.width) + " left " + std::to_string(c.left);
+    EXPECT_EQ(run.tk.window.innerWidth, c.wantWidth) << what;
+    EXPECT_EQ(run.tk.window.left, c.wantLeft) << what;
+    EXPECT_EQ(run.ch(3, c.wantLeft), 218) << what << run.dump();
+    EXPECT_EQ(run.ch(3, c.wantLeft + c.wantWidth + 1), 191) << what;
+  }
+}
+
 TEST(ListMenu, WidthsTitlesAndMarkedEntries) {
   Session run{"Down Esc"};
   run.tk.buttonLabels = {"", "A much longer entry than the width", std::string(1, char(255)) + "Marked", "x"};
@@ -261,19 +290,23 @@ TEST(ListMenu, WidthsTitlesAndMarkedEntries) {
 }
 
 TEST(ListMenu, HelpRedrawsTheMenuWithoutTitleAndKeepsTheBar) {
-  gyro_test::TempFolder folder;  // a stand-in viewer that takes no keys
-  folder.installProgram("record_args", "vxhelp");
-  gyro_test::ScopedEnv record("QV3_RECORD", (folder.path() / "record.txt").string());
-  Session run{"Down F1 Enter"};
-  fill(run.tk, 3);
-  run.tk.window = toolkit::WindowRect{5, 30, 10, 3};
-  run.tk.windowTitle = "MENU";
-  run.tk.windowFooter = "foot";
-  toolkit::runListMenu(run.tk);
-  EXPECT_EQ(run.tk.chosenItem, 2);
-  EXPECT_EQ(folder.read("record.txt"), "vxhelp|qvgyro.hlp /7|\n");
-  EXPECT_EQ(run.span(5, 30, 41), "\xDA" + chars(10, 196) + "\xBF") << run.dump();
-  EXPECT_EQ(run.span(9, 30, 41), "\xC0" + chars(10, 196) + "\xD9");
+  // F1, or a click on row 1 from column 70 on (right of the seventh menu of the bar).
+  for (const char* script : {"Down F1 Enter", "Down click 1 70 Enter", "Down click 1 80 Enter"}) {
+    gyro_test::TempFolder folder;  // a stand-in viewer that takes no keys
+    folder.installProgram("record_args", "vxhelp");
+    gyro_test::ScopedEnv record("QV3_RECORD", (folder.path() / "record.txt").string());
+    Session run{script};
+    fill(run.tk, 3);
+    run.tk.window = toolkit::WindowRect{5, 30, 10, 3};
+    run.tk.windowTitle = "MENU";
+    run.tk.windowFooter = "foot";
+    toolkit::runListMenu(run.tk);
+    EXPECT_EQ(run.tk.chosenItem, 2) << script;
+    EXPECT_EQ(run.tk.dialogExit, 2) << script;
+    EXPECT_EQ(folder.read("record.txt"), "vxhelp|qvgyro.hlp /7|\n") << script;
+    EXPECT_EQ(run.span(5, 30, 41), "\xDA" + chars(10, 196) + "\xBF") << script << run.dump();
+    EXPECT_EQ(run.span(9, 30, 41), "\xC0" + chars(10, 196) + "\xD9") << script;
+  }
 }
 
 TEST(ListMenu, InitialFirstItemIsUsedOnce) {
