@@ -149,8 +149,9 @@ void Device::runScreenItems() {
     if (item.kind != ScriptItem::Kind::Snap && item.kind != ScriptItem::Kind::Text) return;
     std::string error;
     bool done = false;
+    // Named as the programs name their files: folders found ignoring case, "\" or "/".
     if (item.kind == ScriptItem::Kind::Snap) {
-      done = writePng(renderScreen(screen_), item.path, &error);
+      done = writePng(renderScreen(screen_), files::hostPath(item.path), &error);
     } else {
       done = files::writeWholeFile(item.path, screenText(screen_), &error);
     }

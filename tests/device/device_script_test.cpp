@@ -126,6 +126,18 @@ TEST(DeviceScriptTest, SnapAndTextHappenAtTheNextPollOfEitherKind) {
   EXPECT_TRUE(folder.exists("second.txt"));
 }
 
+// Snaps and text dumps name their files as the programs do: a folder is found whatever its
+// letter case, and "\\" separates folders as "/" does.
+TEST(DeviceScriptTest, SnapAndTextFindTheirFolderIgnoringCase) {
+  gyro_test::TempFolder folder;
+  std::filesystem::create_directory("shots");
+  auto dev = Device::headless("snap SHOTS/one.png text Shots\\one.txt Esc");
+  dev->console().writeText("Hello");
+  EXPECT_EQ(dev->console().readKey(), keys::kEsc);
+  EXPECT_TRUE(folder.exists("shots/one.png"));
+  EXPECT_EQ(folder.read("shots/one.txt").substr(0, 6), "Hello\n");
+}
+
 TEST(DeviceScriptTest, TypedLineEchoesAndTakesBackCharacters) {
   auto dev = Device::headless("\"abx\" Backspace Up \"c\" Enter");
   Console& console = dev->console();
