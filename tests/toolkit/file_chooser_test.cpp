@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device/device.h"
+#include "device/files.h"
 #include "tests/support/dbf_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "toolkit/dbf_header.h"
@@ -220,6 +221,13 @@ TEST(FileChooser, ListHoldsTheFirst250FilesSorted) {
   ASSERT_EQ(tk.fileList.size(), 251u);
   EXPECT_TRUE(std::is_sorted(tk.fileList.begin() + 1, tk.fileList.end()));
   EXPECT_EQ(std::set<std::string>(tk.fileList.begin() + 1, tk.fileList.end()).size(), 250u);
+  // The ones kept are the first 250 the folder lists, not the first 250 in sorted order.
+  std::vector<std::string> listed = device::files::listMatching("", "*.DBF");
+  ASSERT_EQ(listed.size(), 251u);
+  listed.resize(250);
+  for (std::string& name : listed) name.resize(4);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(std::vector<std::string>(tk.fileList.begin() + 1, tk.fileList.end()), listed);
   for (int i = 1; i <= 250; ++i) EXPECT_TRUE(made.count(tk.fileList[i])) << tk.fileList[i];
 
   // They scroll in the list: End reaches the last one (plot-file mode only returns it).
