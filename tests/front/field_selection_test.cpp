@@ -130,7 +130,9 @@ TEST(FieldSelectionTest, OutOfRangeGroupAnswerBeepsAndAsksAgain) {
   FrontFixture fx("\"1,2,3\" Enter \"0\" Enter \"14\" Enter \"13\" Enter");
   fx.folder.installProgram("record_args", "QV3PLOTS");   // a plot program that ends at once
   fx.openTable(thirteenFields());
+  const double before = fx.dev->now();
   front::selectFields(*fx.f);
+  EXPECT_NEAR(fx.dev->now() - before, 2 * 0.25, 1e-6) << "one beep (a quarter second) per refused answer";
   EXPECT_EQ(fx.f->st.groupField, 13);
   const std::string text = device::screenText(fx.dev->screen());
   EXPECT_TRUE(fx.folder.exists("QVSWAP.ACE")) << text;

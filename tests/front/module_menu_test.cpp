@@ -44,9 +44,12 @@ TEST(ModuleMenuTest, GuardsRefuseEntriesWithTheirMessages) {
   for (const Case& c : cases) {
     FrontFixture fx(c.script);
     fx.f->tk.configuredScreenMode = c.screenMode;
+    const double before = fx.dev->now();
     const std::string text = runOnce(fx);
     EXPECT_NE(text.find(c.line1), std::string::npos) << c.label << "\n" << text;
     EXPECT_NE(text.find(c.line2), std::string::npos) << c.label << "\n" << text;
+    // Each guard sounds one sixty-fourth note (1/32 s at the default tempo) before its box.
+    EXPECT_NEAR(fx.dev->now() - before, 1.0 / 32, 1e-6) << c.label;
   }
 }
 
@@ -60,6 +63,12 @@ TEST(ModuleMenuTest, ScreenShowsTitleEntriesAndTheDatabaseInUse) {
   const auto& s = fx.dev->screen();
   EXPECT_EQ(testsupport::rowSpan(s, 1, 1, 29), "GYRO - XYZ Data Visualization");
   EXPECT_EQ(testsupport::rowSpan(s, 1, 73, 80), "QUORVANT");
+  EXPECT_EQ(testsupport::backgroundAt(s, 1, 50), 7) << "the title bar in the window colours";
+  // The list's frame stands at row 8, column 8, one row per entry (seven with the main menu).
+  EXPECT_EQ(testsupport::charAt(s, 8, 8), 218) << testsupport::screenDump(s);
+  EXPECT_EQ(testsupport::rowSpan(s, 9, 9, 41), "A) 3D XYZ Data Visualization Plot");
+  EXPECT_EQ(testsupport::rowSpan(s, 15, 9, 36), "X) Exit, return to main menu");
+  EXPECT_EQ(testsupport::charAt(s, 16, 8), 192);
   // A long name is overwritten from column 30 by the record count.
   EXPECT_EQ(testsupport::rowSpan(s, 25, 1, 40), "A_RATHER_LONG_FOLDER_NAME_HERRECORDS= 3 ") << testsupport::screenDump(s);
   EXPECT_EQ(testsupport::foregroundAt(s, 25, 1), 0);

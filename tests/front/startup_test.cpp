@@ -220,6 +220,26 @@ TEST(CommandLineTest, SavedPlotOnTheCommandLineIsPlottedAndEndsTheProgram) {
   EXPECT_EQ(fx.crlfLines("QVSWAP.ACE")[0], "C");
 }
 
+TEST(CommandLineTest, PlotFoundOnlyInTheCurrentFolderIsReadFromTheDataFolderAndFails) {
+  // The name is looked for where the program runs but read with the data folder in front.
+  FrontFixture fx("text shown.txt Enter");
+  std::vector<std::string> lines = kFullIni;
+  lines[0] = "data\\";
+  fx.folder.write("QV3.ini", iniText(lines));
+  std::filesystem::create_directory(fx.folder.path() / "data");
+  fx.folder.write("SALES.GRF", "\"T\"\r\nGYRO\r\nT.DBF\r\nA\r\nB\r\nC\r\n~~NONE\r\n");
+  fx.f->st.commandLine = "SALES";
+  try {
+    front::startFrontProgram(*fx.f);
+    FAIL() << "the program went on";
+  } catch (const device::ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 0);
+  }
+  const std::string shown = fx.folder.read("shown.txt");
+  EXPECT_NE(shown.find("Error, perhaps file named data\\SALES.GRF"), std::string::npos) << shown;
+  EXPECT_FALSE(fx.folder.exists("QVSWAP.ACE"));
+}
+
 TEST(StartUpTest, PassFileTableThatCannotBeOpenedIsReportedAndNoDatabaseIsInUse) {
   FrontFixture fx("text opening.txt Enter text menu.txt Esc");
   fx.folder.write("pass.ace", "MISSING.DBF\r\nMAIN\r\n 1  4 \r\n");
