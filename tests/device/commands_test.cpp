@@ -64,6 +64,19 @@ TEST_F(CommandsTest, ProgramsAreFoundIgnoringCaseAndDosExtension) {
   EXPECT_EQ(findProgram("record_args"), std::string(GYRO_BIN_DIR) + "/record_args");
 }
 
+// The current folder first (in any spelling), then the running program's folder, then PATH.
+TEST_F(CommandsTest, ProgramsAreLookedForHereThenBesideThisProgramThenOnPath) {
+  std::filesystem::create_directory(folder.path() / "onpath");
+  folder.installProgram("record_args", "onpath/record_args");
+  folder.installProgram("record_args", "onpath/Only_On_Path");
+  gyro_test::ScopedEnv path{"PATH", (folder.path() / "onpath").string()};
+  const std::string here = folder.path().string();
+  EXPECT_EQ(findProgram("record_args"), std::string(GYRO_BIN_DIR) + "/record_args");
+  EXPECT_EQ(findProgram("ONLY_ON_PATH"), here + "/onpath/Only_On_Path");
+  folder.installProgram("record_args", "Record_Args");
+  EXPECT_EQ(findProgram("record_args"), here + "/Record_Args");
+}
+
 TEST_F(CommandsTest, MissingProgramIsReportedAndGivesMinusOne) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(runCommand(*dev, "NOSUCHPROGRAM /X"), -1);
