@@ -9,6 +9,7 @@
 
 #include "device/commands.h"
 #include "device/device.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -83,6 +84,35 @@ TEST_F(VxhelpTest, EachProgramsTopicIsInItsHelpFile) {
     SCOPED_TRACE(c.line);
     ASSERT_EQ(run(c.line, "text t.txt Esc"), 0);
     EXPECT_EQ(row("t.txt", 1), c.title);
+  }
+}
+
+// The text shows in the colours of the code (background * 16 + foreground); the title bar
+// and the key hint in their reverse.
+TEST_F(VxhelpTest, TheColourCodeGivesTheTextAndBarColours) {
+  const std::uint32_t black = 0x000000, blue = 0x0000AA, grey = 0xAAAAAA;
+  struct Case {
+    const char* line;
+    std::uint32_t text;   // the background of a blank cell of the text
+    std::uint32_t bar;    // the background of the title bar
+  } cases[] = {
+      {"vxhelp qvhelp.330 /31 /K##3DPLOT", blue, grey},
+      {"vxhelp qvhelp.330 /7", black, grey},
+      {"vxhelp qvhelp.330 /112", grey, black},
+      {"vxhelp qvhelp.330 /79", 0xAA0000, grey},   // bright white shows as grey behind
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_EQ(run(c.line, "snap s.png Esc"), 0);
+    const device::RgbImage picture = gyro_test::readPngFile((folder.path() / "s.png").string());
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 400);   // 80 x 25 cells of 8 x 16 pixels
+    auto at = [&](int row, int column) {   // the top left pixel of a cell
+      return picture.pixels[static_cast<std::size_t>((row - 1) * 16 * 640 + (column - 1) * 8)] & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(13, 80), c.text);
+    EXPECT_EQ(at(1, 80), c.bar);
+    EXPECT_EQ(at(25, 80), c.bar);
   }
 }
 
