@@ -255,8 +255,12 @@ TEST_F(SaveDialogTest, AsksForTheNameWithTheDataFolder) {
 TEST_F(SaveDialogTest, AnExistingFileIsOverwrittenOnlyOnYes) {
   std::filesystem::create_directory(folder.path() / "data");
   folder.write("data/old.GRF", "old");
-  run("\"old\" Enter \"n\" Esc");     // No asks for a name again; Esc leaves
+  run("\"old\" Enter text q.txt \"n\" text again.txt Esc");   // No asks for a name again; Esc leaves
   EXPECT_EQ(folder.read("data/old.GRF"), "old");
+  EXPECT_NE(folder.read("q.txt").find("The file data\\old.GRF exists, continue anyway"), std::string::npos)
+      << folder.read("q.txt");
+  EXPECT_NE(folder.read("again.txt").find("Specify name of save file (.GRF assumed)"), std::string::npos)
+      << folder.read("again.txt");
 
   run("\"old\" Enter Enter Esc");     // Enter means No as well
   EXPECT_EQ(folder.read("data/old.GRF"), "old");
