@@ -275,7 +275,9 @@ void applyAutoRotationCode(PlotState& st) {
 std::string completeDatabaseName(const std::string& name, const std::string& dataFolder) {
   std::string full = name;
   if (full.find('.') == std::string::npos) full += ".dbf";
-  if (full.find(':') == std::string::npos && full.find('\\') == std::string::npos) full = dataFolder + full;
+  // A name that carries its folder (":", "\", or "/", which separates folders on this host as
+  // "\" does) is taken as it stands; the front program writes the table's name as it opened it.
+  if (!device::files::hasFolder(full)) full = dataFolder + full;
   return full;
 }
 

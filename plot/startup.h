@@ -57,8 +57,8 @@ void applyDisplayDigits(PlotState& st);
 // autoRotationCode (1-6) into the auto-rotation flags; the code becomes 0.
 void applyAutoRotationCode(PlotState& st);
 
-// ".dbf" appended when the name has no "."; dataFolder put in front when it has neither ":"
-// nor "\".
+// ".dbf" appended when the name has no "."; dataFolder put in front when it names no folder
+// (neither ":" nor "\" nor "/").
 std::string completeDatabaseName(const std::string& name, const std::string& dataFolder);
 
 // A configured screen mode, rounded; anything but 2, 3, 9 and 12 is taken as 12.

@@ -137,6 +137,17 @@ TEST(PlotProgram, MonitorChoiceSetsTheMode) {
   }
 }
 
+// The key that answered the monitor choice is no command of the plot: a right click as the
+// first action repeats nothing (an "e" left behind would have ended the plot at once).
+TEST(PlotProgram, RightClickAfterTheMonitorChoiceRepeatsNothing) {
+  for (const char* answer : {"\"e\"", "Enter"}) {
+    PlotFolder f(Files{{"mchoice.ini", " "}});
+    PlotRun run = runInProcess(std::string(answer) + " rclick 5 5 rclick 5 5 text after.txt Esc");
+    EXPECT_EQ(run.status, 0) << answer;
+    EXPECT_TRUE(contains(f.folder.read("after.txt"), "< Exit >< print >")) << answer;
+  }
+}
+
 TEST(PlotProgram, KeysTurnThePictureAndELeaves) {
   PlotFolder f;
   PlotRun run = runInProcess("PgUp PgUp Ctrl+Right idle 2 \"+\" \"e\"");
@@ -262,6 +273,22 @@ TEST(PlotProgram, UnopenableDatabaseShowsTheMessageThenThePlot) {
   const std::string box = f.folder.read("box.txt");
   EXPECT_TRUE(contains(box, "Problems opening file named:IRIS.DBF")) << box;
   EXPECT_TRUE(contains(f.folder.read("plot.txt"), "< Exit >< print >"));
+  EXPECT_TRUE(f.unchanged());
+}
+
+// The front program names the table as it opened it, folder included ("DATA/IRIS.DBF" under
+// the data folder "DATA/"): the plot program opens that name, not the data folder twice.
+TEST(PlotProgram, TableNamedWithItsFolderOpensAsNamed) {
+  PlotFolder f(Files{{"QV3.ini", configuration("DATA/")},
+                     {"QVSWAP.ACE", crlf({"A", "B", "C", "~~NONE", "DATA/IRIS.DBF", " 1 ", " 1 , 2 , 3 , 1 , 1 "})}});
+  std::filesystem::create_directories(f.folder.path() / "DATA");
+  f.folder.write("DATA/IRIS.DBF", f.folder.read("IRIS.DBF"));
+  f.before = f.contents();
+  PlotRun run = runInProcess("text plot.txt Esc");
+  EXPECT_EQ(run.status, 0);
+  const std::string plot = f.folder.read("plot.txt");
+  EXPECT_FALSE(contains(plot, "Problems opening")) << plot;
+  EXPECT_TRUE(contains(plot, "< Exit >< print >")) << plot;
   EXPECT_TRUE(f.unchanged());
 }
 

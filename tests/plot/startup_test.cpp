@@ -263,6 +263,10 @@ TEST(CommandLine, DatabaseNameAndScreenMode) {
   EXPECT_EQ(completeDatabaseName("IRIS.DBF", "data/"), "data/IRIS.DBF");
   EXPECT_EQ(completeDatabaseName("C:IRIS", "data/"), "C:IRIS.dbf");
   EXPECT_EQ(completeDatabaseName("..\\T\\IRIS.DBF", "data/"), "..\\T\\IRIS.DBF");
+  // "/" names a folder on this host just as "\\" does: the name is not put under the data
+  // folder a second time.
+  EXPECT_EQ(completeDatabaseName("data/IRIS.DBF", "data/"), "data/IRIS.DBF");
+  EXPECT_EQ(completeDatabaseName("/srv/t/IRIS", "data/"), "/srv/t/IRIS.dbf");
   for (double mode : {2.0, 3.0, 9.0, 12.0}) EXPECT_EQ(normaliseScreenMode(mode), static_cast<int>(mode));
   for (double mode : {1.0, 0.0, 4.0, 13.0, -12.0}) EXPECT_EQ(normaliseScreenMode(mode), 12) << mode;
   EXPECT_EQ(normaliseScreenMode(9.4), 9);
