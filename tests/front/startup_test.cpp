@@ -200,6 +200,30 @@ TEST(TitleScreenTest, TitleDataFolderAndPause) {
   EXPECT_NEAR(fx.dev->now() - before, 2.25, 0.01);
 }
 
+TEST(TitleScreenTest, ShownOnlyWithoutDatabaseAndWithoutCommandLine) {
+  struct Case {
+    std::string label, passFile, commandLine, script;
+    bool title;
+  };
+  const Case cases[] = {
+      {"no pass file", "", "", "Esc", true},
+      {"a pass file naming no table", "NULL\r\nMAIN\r\n 1  0 \r\n", "", "\"Q\"", true},
+      {"a table from the pass file", "T.DBF\r\nMAIN\r\n 1  0 \r\n", "", "\"Q\"", false},
+      {"a plot on the command line", "", "SALES", "Enter Esc", false},   // not found: a message
+  };
+  for (const Case& c : cases) {
+    FrontFixture fx(c.script);
+    toolkit::DbfWriter table({{"A", 'N', 4, 0}});
+    std::string error;
+    ASSERT_TRUE(table.save((fx.folder.path() / "T.DBF").string(), &error)) << error;
+    if (!c.passFile.empty()) fx.folder.write("pass.ace", c.passFile);
+    fx.f->st.commandLine = c.commandLine;
+    EXPECT_THROW(front::startFrontProgram(*fx.f), device::ProgramExit) << c.label;
+    // The title screen's pause of 2.25 seconds is the only time that passes here.
+    EXPECT_NEAR(fx.dev->now(), c.title ? 2.25 : 0.0, 0.01) << c.label;
+  }
+}
+
 TEST(CommandLineTest, SavedPlotOnTheCommandLineIsPlottedAndEndsTheProgram) {
   FrontFixture fx;
   gyro_test::ScopedEnv record("QV3_RECORD", (fx.folder.path() / "record.txt").string());
