@@ -104,6 +104,11 @@ TEST(FieldSelectionTest, ScreenListsSixFieldsToARowAndMarksCharacterFields) {
   EXPECT_EQ(testsupport::rowSpan(s, 2, 1, 25), "3D XYZ Data visualization");
   EXPECT_EQ(testsupport::rowSpan(s, 2, 73, 80), "QUORVANT");
   EXPECT_EQ(testsupport::charAt(s, 1, 80), 196);
+  // The three head rows in the window colours (0 on 7), the rest in the screen colours.
+  EXPECT_EQ(testsupport::backgroundAt(s, 2, 50), 7);
+  EXPECT_EQ(testsupport::backgroundAt(s, 3, 80), 7);
+  EXPECT_EQ(testsupport::backgroundAt(s, 6, 1), 0);
+  EXPECT_EQ(testsupport::foregroundAt(s, 6, 1), 7);
   EXPECT_EQ(testsupport::rowSpan(s, 6, 1, 21), "Database in use:T.DBF") << testsupport::screenDump(s);
   EXPECT_EQ(testsupport::rowSpan(s, 8, 1, 49), "Fields which are character/text signified by a *:");
   EXPECT_EQ(testsupport::rowSpan(s, 9, 1, 4), "1)F1");
