@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <limits>
 #include <new>
 #include <optional>
@@ -80,6 +81,15 @@ class SwapItems {
     return *item;
   }
 
+  // A value the plot keeps, or turns, in single precision: beyond that range it overflows.
+  double single(int location, const char* what) {
+    const double value = number(location, what);
+    if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+      swapFileError(kErrorOverflow, location, std::string(what) + " beyond single precision");
+    }
+    return value;
+  }
+
   // A whole number within the 32-bit range: rounded, halves to even.
   std::int32_t integer(int location, const char* what) {
     const std::int64_t value = toolkit::roundHalfEven(number(location, what));
@@ -113,10 +123,10 @@ void readDataRecords(PlotState& st, SwapItems& items, std::size_t fileBytes) {
                     "more data records than the stated " + std::to_string(st.recordCount));
     }
     PlotPoint pt;
-    pt.x = static_cast<float>(items.number(kLocationSwapRecords, "x"));
-    pt.y = static_cast<float>(items.number(kLocationSwapRecords, "y"));
-    pt.z = items.number(kLocationSwapRecords, "z");
-    pt.group = static_cast<float>(items.number(kLocationSwapRecords, "group"));
+    pt.x = static_cast<float>(items.single(kLocationSwapRecords, "x"));
+    pt.y = static_cast<float>(items.single(kLocationSwapRecords, "y"));
+    pt.z = items.single(kLocationSwapRecords, "z");   // its extent is kept in single precision
+    pt.group = static_cast<float>(items.single(kLocationSwapRecords, "group"));
     pt.recordNumber = items.integer(kLocationSwapRecords, "record number");
     st.points.push_back(pt);
     ++count;

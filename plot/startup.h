@@ -36,8 +36,8 @@ bool readConfiguration(toolkit::ToolkitState& tk, const std::string& text);
 std::string locateSwapFile(const toolkit::ToolkitState& tk);
 
 // Reads the swap file's text into the state; throws toolkit::ProgramError on a malformed or
-// short file, more than 20 labels, a record beyond the stated count or a record number
-// outside the 32-bit range.
+// short file, more than 20 labels, a record beyond the stated count, a value beyond single
+// precision or a record number outside the 32-bit range.
 void readSwapFile(PlotState& st, std::string text);
 
 // The command line split at its first "/": the saved-plot name without surrounding blanks,

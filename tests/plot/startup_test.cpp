@@ -158,6 +158,8 @@ TEST(SwapFile, MalformedFilesEndInTheErrorReport) {
       {"an item that is no number", with({"1,x,3,1,1"}), kErrorMalformed},
       {"a record number beyond 32 bits", with({"1,2,3,1,3000000000"}), kErrorOverflow},
       {"a record count beyond 32 bits", crlf({"A", "B", "C", "~~NONE", "T.DBF", "5E+09"}), kErrorOverflow},
+      {"an x beyond single precision", with({"1E+39,2,3,1,1"}), kErrorOverflow},
+      {"a z beyond single precision", with({"1,2,-1E+999,1,1"}), kErrorOverflow},
   };
   for (const Case& c : cases) {
     PlotState st;
