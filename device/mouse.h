@@ -1,7 +1,8 @@
 // The mouse driver as the programs use it (the services of interrupt 33h), over the
 // backend's pointer. Positions are driver units: 8 per text cell horizontally (0-639 in every
 // mode, the 720 pixels of mode 3 included), 8 per text row vertically in text mode and 8
-// pixels in graphics modes, reported counted from 1.
+// pixels in graphics modes, reported counted from 1. In text mode the pointer stops on the
+// screen's last cell (x 632, y 192).
 // With QV3_NOMOUSE=1 there is no driver: every call does nothing, polls report (1, 1) and no
 // button, so no click is ever seen.
 #pragma once
