@@ -120,6 +120,22 @@ std::vector<double> numbersOfLine(const std::string& line) {
   return numbers;
 }
 
+// Line 1, the title. A quoted title runs from the first quote to the last one on the line,
+// so that quotes and commas the user typed inside it come back whole (the quoted-item rule
+// would end it at an inner quote, and a comma after that would shift every later line); a
+// bare title is the whole line without the blanks around it.
+std::string titleOfLine(const std::string& line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  if (line[first] != '"') {
+    const std::size_t last = line.find_last_not_of(" \t");
+    return line.substr(first, last - first + 1);
+  }
+  const std::size_t close = line.rfind('"');
+  if (close == first) return line.substr(first + 1);   // no closing quote: to the line's end
+  return line.substr(first + 1, close - first - 1);
+}
+
 }  // namespace
 
 std::string trimBlanks(const std::string& text) {
@@ -215,7 +231,9 @@ void loadGrfFile(PlotContext& p, const std::string& name) {
   };
   auto option = [&](const char* what) { return toolkit::roundToInt(number(what)); };
 
-  const std::string title = text("the title");
+  const std::optional<std::string> titleLine = reader.readLine();
+  if (!titleLine) failLoad(kInputPastEnd, "plot file " + name + " is empty");
+  const std::string title = titleOfLine(*titleLine);
   for (const char* what : {"the tag", "the database", "the X field", "the Y field", "the Z field"})
     text(what);  // the swap file's names stay in force
   const std::string group = text("the grouping field");

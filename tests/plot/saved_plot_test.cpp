@@ -120,6 +120,31 @@ TEST_F(SavedPlotTest, ReadsBackTitleGroupOptionsAndColours) {
   EXPECT_EQ(st().egaAxesColour, 12);
 }
 
+// Quotes and commas the user typed in a title come back whole, and nothing after the title
+// moves: a quote inside the title once ended it there, and a comma after that quote shifted
+// every later line, so that the plot could not be shown at all.
+TEST_F(SavedPlotTest, TitlesComeBackWholeWithQuotesAndCommas) {
+  const char* titles[] = {"He said \"hi, there\"", "\"quoted\"", "x\"", "a, b, c", "", " blanks kept "};
+  st().view.yaw = 1.5f;
+  st().groupName = "SPECIES";
+  for (const char* title : titles) {
+    SCOPED_TRACE(title);
+    st().plotTitle = title;
+    folder.write("t.GRF", plot::grfFileText(*ctx));
+    st().plotTitle = "?";
+    ASSERT_NO_THROW(plot::loadGrfFile(*ctx, "t.GRF"));
+    EXPECT_EQ(st().plotTitle, title);
+    EXPECT_EQ(st().groupName, "SPECIES");
+    EXPECT_EQ(st().savedYaw, 1.5f);
+  }
+  // Another writer's bare title with a comma in it.
+  folder.write("bare.GRF", "  Sepal, petal  \r\nGYRO\r\nD\r\nA\r\nB\r\nC\r\n~~NONE\r\n1\r\n2\r\n3\r\n"
+                           "0\r\n1\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n.5\r\n8 1 11 2 0 1\r\n");
+  plot::loadGrfFile(*ctx, "bare.GRF");
+  EXPECT_EQ(st().plotTitle, "Sepal, petal");
+  EXPECT_EQ(st().savedPitch, 3.0f);
+}
+
 TEST_F(SavedPlotTest, ReaderTakesQuotedAndBareItemsOfOtherWriters) {
   // LF line ends, a bare title, quoted names, long numbers, single blanks on line 20.
   folder.write("hand.grf",
