@@ -1,7 +1,6 @@
 // The emulated screen as a monitor shows it: mode sizes, text-mode rendering with the cursor,
 // palette levels, and PNG snaps read back with libpng.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "device/device.h"
 #include "device/font.h"
 #include "device/screen.h"
+#include "tests/support/png_reader.h"
 
 namespace {
 
@@ -116,22 +116,6 @@ TEST(Screen, ChangesBumpTheGeneration) {
   EXPECT_TRUE(changed());
 }
 
-// Reads a PNG back as 0xRRGGBB pixels.
-device::RgbImage readPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  device::RgbImage out;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> buffer(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) return out;
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
-  for (std::size_t i = 0; i + 2 < buffer.size(); i += 3)
-    out.pixels.push_back((std::uint32_t{buffer[i]} << 16) | (std::uint32_t{buffer[i + 1]} << 8) | buffer[i + 2]);
-  return out;
-}
-
 TEST(Screen, SnapsAreWrittenAsPngFilesOfTheShownPicture) {
   auto dev = device::Device::headless("");
   device::Console& con = dev->console();
@@ -143,7 +127,7 @@ TEST(Screen, SnapsAreWrittenAsPngFilesOfTheShownPicture) {
   const auto path = std::filesystem::temp_directory_path() / "devcore_snap_test.png";
   std::string error;
   ASSERT_TRUE(device::writePng(device::renderScreen(dev->screen()), path.string(), &error)) << error;
-  const device::RgbImage back = readPng(path.string());
+  const device::RgbImage back = gyro_test::readPngFile(path.string());
   std::filesystem::remove(path);
   ASSERT_EQ(back.width, 640);
   ASSERT_EQ(back.height, 350);
