@@ -234,8 +234,12 @@ void loadGrfFile(PlotContext& p, const std::string& name) {
   const std::optional<std::string> titleLine = reader.readLine();
   if (!titleLine) failLoad(kInputPastEnd, "plot file " + name + " is empty");
   const std::string title = titleOfLine(*titleLine);
-  for (const char* what : {"the tag", "the database", "the X field", "the Y field", "the Z field"})
-    text(what);  // the swap file's names stay in force
+  // Lines 2 to 6 are passed over whole (the swap file's names stay in force), so that a
+  // comma in a database's folder name cannot shift the lines after them.
+  for (const char* what : {"the tag", "the database", "the X field", "the Y field", "the Z field"}) {
+    if (!reader.readLine())
+      failLoad(kInputPastEnd, std::string("plot file ") + name + " ends before " + what);
+  }
   const std::string group = text("the grouping field");
   const float yaw = static_cast<float>(number("yaw"));
   const float roll = static_cast<float>(number("roll"));

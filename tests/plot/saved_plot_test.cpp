@@ -122,11 +122,13 @@ TEST_F(SavedPlotTest, ReadsBackTitleGroupOptionsAndColours) {
 
 // Quotes and commas the user typed in a title come back whole, and nothing after the title
 // moves: a quote inside the title once ended it there, and a comma after that quote shifted
-// every later line, so that the plot could not be shown at all.
+// every later line, so that the plot could not be shown at all; a comma in the database's
+// folder name did the same.
 TEST_F(SavedPlotTest, TitlesComeBackWholeWithQuotesAndCommas) {
   const char* titles[] = {"He said \"hi, there\"", "\"quoted\"", "x\"", "a, b, c", "", " blanks kept "};
   st().view.yaw = 1.5f;
   st().groupName = "SPECIES";
+  st().databaseName = "/home/ann/data, 2024/IRIS.DBF";   // a comma in a folder name as well
   for (const char* title : titles) {
     SCOPED_TRACE(title);
     st().plotTitle = title;
