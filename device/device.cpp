@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "device/files.h"
+#include "device/font.h"
 #include "device/program_exit.h"
 
 namespace device {
@@ -93,6 +94,19 @@ std::unique_ptr<Device> Device::fromEnvironment() {
     }
   }
   return device;
+}
+
+std::unique_ptr<Device> Device::forProgram(const char* programName) {
+  try {
+    return fromEnvironment();
+  } catch (const DisplayUnavailable& e) {
+    std::fprintf(stderr, "%s: %s\n", programName, e.what());
+  } catch (const FontMissing& e) {
+    std::fprintf(stderr, "%s: %s\n", programName, e.what());
+  } catch (const ScriptError& e) {
+    std::fprintf(stderr, "%s: %s\n", programName, e.what());
+  }
+  return nullptr;
 }
 
 std::unique_ptr<Device> Device::headless(std::string_view script, bool mousePresent) {

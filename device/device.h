@@ -27,6 +27,9 @@ class Device {
   static std::unique_ptr<Device> fromEnvironment();
   // A headless device that runs `script` (key-script syntax); what tests use.
   static std::unique_ptr<Device> headless(std::string_view script, bool mousePresent = true);
+  // What a program's main() starts with: fromEnvironment(), or nullptr after one line
+  // "NAME: why" on standard error when there is no display, no font or a bad key script.
+  static std::unique_ptr<Device> forProgram(const char* programName);
 
   Device(std::unique_ptr<Backend> backend, std::vector<ScriptItem> script, bool mousePresent);
   ~Device();

@@ -278,13 +278,8 @@ int view(device::Device& dev, const Request& request) {
 
 int main(int argc, char** argv) {
   const Request request = parseArguments(device::programCommandLine(argc, argv));
-  std::unique_ptr<device::Device> dev;
-  try {
-    dev = device::Device::fromEnvironment();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "vxhelp: %s\n", e.what());
-    return 1;
-  }
+  const std::unique_ptr<device::Device> dev = device::Device::forProgram("vxhelp");
+  if (!dev) return 1;
   try {
     return view(*dev, request);
   } catch (const device::ProgramExit& exit) {

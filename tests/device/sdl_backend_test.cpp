@@ -467,7 +467,7 @@ TEST_F(SdlBackendNoDisplay, AProgramEndsWithOneLine) {
   ASSERT_FALSE(result.killed) << "the program waited without a display";
   EXPECT_NE(result.exitStatus, 0);
   EXPECT_EQ(folder.read("stderr.txt"),
-            "no display for a window (SDL: neither DISPLAY nor WAYLAND_DISPLAY is set); set "
+            "QV3GYRO: no display for a window (SDL: neither DISPLAY nor WAYLAND_DISPLAY is set); set "
             "QV3_DISPLAY=headless to run without one\n");
 }
 
