@@ -13,6 +13,8 @@
 #include "front/swap_file.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "device/commands.h"
 #include "device/files.h"
@@ -105,6 +107,17 @@ GroupMatcher matcherFor(const FrontContext& f) {
 void appendLine(std::string& out, std::string_view line) {
   out.append(line);
   out.append("\r\n");
+}
+
+// A field's value as the plot keeps it, in single precision. A value beyond that range
+// overflows: the error report, as on any overflow, and no swap file is written.
+float singleValue(std::string_view text) {
+  const double value = toolkit::numericValue(text);
+  if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+    throw toolkit::ProgramError{toolkit::kErrorOverflow, kSwapFileLocation,
+                                "a value beyond single precision: " + std::string(trimBoth(text))};
+  }
+  return static_cast<float>(value);
 }
 
 // A name as the plot program's command line must carry it: the plot program takes its
@@ -221,9 +234,7 @@ void writeSwapFile(FrontContext& f) {
     const std::string_view ty = fieldText(tk, record, fy);
     const std::string_view tz = fieldText(tk, record, fz);
     if (isMissing(f, fx, tx) || isMissing(f, fy, ty) || isMissing(f, fz, tz)) continue;
-    appendSwapDataLine(out, static_cast<float>(toolkit::numericValue(tx)),
-                       static_cast<float>(toolkit::numericValue(ty)),
-                       static_cast<float>(toolkit::numericValue(tz)), group, r);
+    appendSwapDataLine(out, singleValue(tx), singleValue(ty), singleValue(tz), group, r);
     out += "\r\n";
   }
   toolkit::closeDatabase(tk);

@@ -22,7 +22,8 @@ bool extractPlotData(FrontContext& f);
 // Fills groupLabels and groupCount, sorted; false (with the message) past kMaxGroups.
 bool collectGroups(FrontContext& f);
 // Writes the swap file (replacing any old one, never leaving a half-written one) and closes
-// the database.
+// the database. A value beyond single precision throws an overflow (the error report), as
+// the plot program's reading of such a file would.
 void writeSwapFile(FrontContext& f);
 // "QV3PLOTS " + grfPath + " " + optionTail, run and waited for; then the front program is
 // restored (or ends, for a plot named on its command line).

@@ -7,6 +7,7 @@
 #include "device/screen.h"
 #include "front/records.h"
 #include "tests/front/front_fixture.h"
+#include "toolkit/error_report.h"
 #include "toolkit/items.h"
 
 namespace {
@@ -166,6 +167,35 @@ TEST(SwapFileTest, WithoutGroupingEveryLineIsGroupOneAndAllDeletedGivesOnlyTheHe
   EXPECT_EQ(live.crlfLines("QVSWAP.ACE"),
             (std::vector<std::string>{"A", "B", "C", "~~NONE", "T.DBF", " 2 ", " 1 , 2 , 3 , 1 , 1 ",
                                       " 4 , 5 , 6 , 1 , 2 "}));
+}
+
+TEST(SwapFileTest, ValueBeyondSinglePrecisionOverflowsAndLeavesTheOldFile) {
+  struct Case {
+    std::string x;
+    bool overflows;
+  };
+  const Case cases[] = {{"1E+39", true}, {"-1E+39", true}, {"1E999", true}, {"3E+38", false}};
+  for (const Case& c : cases) {
+    FrontFixture fx;
+    fx.folder.write("QVSWAP.ACE", "old\r\n");
+    toolkit::DbfWriter table({{"A", 'N', 8, 0}, {"B", 'N', 4, 0}, {"C", 'N', 4, 0}});
+    table.addRecord({"1", "2", "3"});
+    table.addRecord({c.x, "2", "3"});
+    fx.openTable(table);
+    chooseXyzAndGroup(*fx.f, 0);
+    if (!c.overflows) {
+      ASSERT_TRUE(front::extractPlotData(*fx.f)) << c.x;
+      EXPECT_EQ(fx.crlfLines("QVSWAP.ACE").back(), " 3E+38 , 2 , 3 , 1 , 2 ") << c.x;
+      continue;
+    }
+    try {
+      front::extractPlotData(*fx.f);
+      ADD_FAILURE() << c.x << " was written";
+    } catch (const toolkit::ProgramError& error) {
+      EXPECT_EQ(error.errorCode, toolkit::kErrorOverflow) << c.x;
+    }
+    EXPECT_EQ(fx.folder.read("QVSWAP.ACE"), "old\r\n") << c.x;
+  }
 }
 
 TEST(SwapFileTest, TableShorterThanItsCountGivesTheRecordsItHolds) {
