@@ -13,6 +13,8 @@
 #include <string>
 #include <utility>
 
+#include <unistd.h>
+
 #include "device/device.h"
 #include "device/files.h"
 #include "plot/button_bars.h"
@@ -121,7 +123,9 @@ std::string swapFileText(int records) {
 
 void readSwapFile(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "plot_bench_QVSWAP.ACE";
+  // One file per run, so that two runs at once do not read each other's file.
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("plot_bench_" + std::to_string(::getpid()) + "_QVSWAP.ACE");
   {
     const std::string text = swapFileText(records);
     std::FILE* out = std::fopen(path.c_str(), "wb");
