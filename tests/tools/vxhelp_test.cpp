@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,6 +114,42 @@ TEST_F(VxhelpTest, TheColourCodeGivesTheTextAndBarColours) {
     EXPECT_EQ(at(13, 80), c.text);
     EXPECT_EQ(at(1, 80), c.bar);
     EXPECT_EQ(at(25, 80), c.bar);
+  }
+}
+
+// The help texts name every menu entry, button and file of their program as the program
+// shows it, so that a user can find what is on the screen.
+TEST(HelpTexts, NameEveryMenuEntryButtonAndFile) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"qvhelp.330",
+       {"< Exit >", "< print >", "< cap/PCX >", "< get colors >", "< help >", "< options >",
+        "< Menu >", "< axes >", "< screen >", "< graph >", "< default >", "< b&w >",
+        "< Small >", "< Medium >", "< Large >", "3D Gyro Options",
+        "A) Display rays from origin", "B) Display X Y Z axes", "C) Display box",
+        "D) Display points as dots", "E) Display points as circles",
+        "F) Display points as patterns", "G) Display rays within box",
+        "H) Save plot as a .GRF file", "I) Define a Print/PCX Title for plot",
+        "X) Exit this option", "Print size:", "Enter PCX save file name (.PCX):",
+        "Specify name of save file (.GRF assumed)", "QV3.ini", "QVSWAP.ACE", "mchoice.ini",
+        "PRINT001.PNG", "/D:", "/P"}},
+      {"qvgyro.hlp",
+       {"Choose Analysis Option", "A) 3D XYZ Data Visualization Plot",
+        "M) Modify/Edit database records", "P) Choose a saved GRF Plot to display",
+        "S) ChooSe a database to open", "Q) Quit to DOS", "X) Exit, return to main menu",
+        "Enter 3 numeric fields #s to use (ie 1,3,2) (Enter cancels):",
+        "Enter a grouping variable by number or Enter for none:", "Exit this option",
+        "Choose new path", "Enter choice by name", "QV3.ini", "pass.ace", "PASS.ACE", ".mv",
+        "QVSWAP.ACE", ".GRF", ".PCX", "mchoice.ini", "qv3entry.exe"}},
+  };
+  for (const Case& c : cases) {
+    std::ifstream in(std::string(GYRO_SOURCE_DIR) + "/tools/help/" + c.file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(text.empty()) << c.file;
+    for (const std::string& name : c.names)
+      EXPECT_NE(text.find(name), std::string::npos) << c.file << " does not name " << name;
   }
 }
 
