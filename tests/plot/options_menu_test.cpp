@@ -71,6 +71,27 @@ TEST_F(OptionsMenuTest, ChoicesSetTheDisplayOptions) {
   }
 }
 
+// A click on an entry chooses it; a sideways move ends the menu with the bar on the first
+// row, and so acts on entry A; Esc leaves without acting.
+TEST_F(OptionsMenuTest, ClicksAndSidewaysMovesActOnTheEntryUnderTheBar) {
+  struct Case {
+    const char* script;
+    std::vector<int> expected;   // A B C D E F G
+  } cases[] = {
+      {"click 10 30 Esc", {0, 1, 0, 1, 0, 0, 0}},            // row 10: D
+      {"click 8 22 click 9 57 Esc", {0, 0, 1, 0, 1, 0, 0}},  // B and C, at the entries' edges
+      {"click 10 70 Esc", {0, 1, 0, 0, 1, 0, 0}},            // outside the window: nothing
+      {"Right Esc", {1, 1, 0, 0, 1, 0, 0}},
+      {"Left Left Esc", {0, 1, 0, 0, 1, 0, 0}},
+      {"Down Down Esc", {0, 1, 0, 0, 1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    run(c.script);
+    EXPECT_EQ(options(), c.expected);
+  }
+}
+
 TEST_F(OptionsMenuTest, RaysWithinBoxTurnsTheViewOnlyWhenSwitchedOn) {
   run(choose(7) + "Esc");
   EXPECT_EQ(ctx->st.view.yaw, -5.0614548f);
