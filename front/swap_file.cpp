@@ -21,7 +21,6 @@
 #include "device/program_exit.h"
 #include "front/front_text.h"
 #include "front/records.h"
-#include "front/swap_number.h"
 #include "toolkit/dbf_header.h"
 #include "toolkit/error_report.h"
 #include "toolkit/file_chooser.h"
@@ -142,15 +141,16 @@ std::string swapTextItem(std::string_view text) {
 }
 
 void appendSwapDataLine(std::string& out, float x, float y, float z, int group, std::int32_t record) {
-  appendSuiteNumber(out, x);
+  // The group number is a single value like the coordinates, the record number a double.
+  toolkit::appendSuiteNumber(out, x);
   out += ',';
-  appendSuiteNumber(out, y);
+  toolkit::appendSuiteNumber(out, y);
   out += ',';
-  appendSuiteNumber(out, z);
+  toolkit::appendSuiteNumber(out, z);
   out += ',';
-  appendSuiteWholeNumber(out, group);
+  toolkit::appendSuiteNumber(out, static_cast<float>(group));
   out += ',';
-  appendSuiteWholeNumber(out, record);
+  toolkit::appendSuiteNumberDouble(out, static_cast<double>(record));
 }
 
 std::string swapDataLine(float x, float y, float z, int group, std::int32_t record) {

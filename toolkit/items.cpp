@@ -16,8 +16,9 @@
 #include "toolkit/items.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
+
+#include "toolkit/numbers.h"
 
 namespace toolkit {
 
@@ -89,32 +90,32 @@ std::optional<double> ItemReader::readNumber() {
   while (pos_ < text_.size() && (isBlank(text_[pos_]) || isLineEnd(text_[pos_]))) ++pos_;
   if (pos_ >= text_.size()) return std::nullopt;
 
-  std::string number;
+  // The number is read in place: [pos_, i) holds it once its extent is known.
   std::size_t i = pos_;
-  if (text_[i] == '-' || text_[i] == '+') number += text_[i++];
+  if (text_[i] == '-' || text_[i] == '+') ++i;
   bool anyDigit = false;
   while (i < text_.size() && isDigit(text_[i])) {
-    number += text_[i++];
+    ++i;
     anyDigit = true;
   }
   if (i < text_.size() && text_[i] == '.') {
-    number += text_[i++];
+    ++i;
     while (i < text_.size() && isDigit(text_[i])) {
-      number += text_[i++];
+      ++i;
       anyDigit = true;
     }
   }
   if (anyDigit && i < text_.size() &&
       (text_[i] == 'E' || text_[i] == 'e' || text_[i] == 'D' || text_[i] == 'd')) {
+    // An exponent counts only with digits; without them the number ends before the letter.
     std::size_t j = i + 1;
-    std::string exponent = "e";
-    if (j < text_.size() && (text_[j] == '-' || text_[j] == '+')) exponent += text_[j++];
+    if (j < text_.size() && (text_[j] == '-' || text_[j] == '+')) ++j;
     if (j < text_.size() && isDigit(text_[j])) {
-      while (j < text_.size() && isDigit(text_[j])) exponent += text_[j++];
-      number += exponent;
+      while (j < text_.size() && isDigit(text_[j])) ++j;
       i = j;
     }
   }
+  const std::string_view number = std::string_view(text_).substr(pos_, i - pos_);
   pos_ = i;
   // A blank ends a number, as a comma or a line end does: numbers written side by side in
   // print zones are separate items. Blanks up to a following comma or line end belong to
@@ -128,7 +129,7 @@ std::optional<double> ItemReader::readNumber() {
     pos_ = j;
   }
   if (!anyDigit) return std::nullopt;
-  return std::strtod(number.c_str(), nullptr);
+  return decimalValue(number);
 }
 
 std::optional<std::string> ItemReader::readLine() {

@@ -23,10 +23,24 @@ std::string formatSuiteNumber(float value);
 // The same for a value held in double precision (record numbers): up to 16 digits plain, the
 // exponent form with D as BASIC writes doubles (1D+20).
 std::string formatSuiteNumberDouble(double value);
+// The same two forms appended to `out`, for files of a million numbers: no string is built
+// per number. An infinity is written as the largest value of the precision, NaN as 0.
+void appendSuiteNumber(std::string& out, float value);
+void appendSuiteNumberDouble(std::string& out, double value);
 
 // The decimal number at the start of a text: blanks are ignored wherever they stand ("-  5"
 // is -5), then a sign, digits with an optional point, an optional exponent (E or D, sign,
 // digits); conversion stops at the first other character; no digits gives 0.
 double numericValue(std::string_view text);
+
+// The value of a number written without blanks or other characters: a sign, digits with an
+// optional point, an optional exponent (E or D, sign, digits), as numericValue and the item
+// reader find them. Correctly rounded; beyond the double range an infinity, below it the
+// nearest subnormal or 0. Reads the text in place.
+double decimalValue(std::string_view number);
+
+// A double taken in single precision as the processor rounds it, with the values beyond the
+// single range defined: from halfway between the largest single and 2^128 on, an infinity.
+float singlePrecision(double value);
 
 }  // namespace toolkit
