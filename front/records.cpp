@@ -135,8 +135,8 @@ bool isMissing(const FrontContext& f, int i, std::string_view text) {
   const std::string& code = st.missingCodes[i];
   if (code.size() == 1 && code[0] == kNoCodeMark) return false;
   if (toolkit::isNumericType(tk.fieldTypes[i])) {
-    return static_cast<float>(toolkit::numericValue(text)) ==
-           static_cast<float>(toolkit::numericValue(code));
+    return toolkit::singlePrecision(toolkit::numericValue(text)) ==
+           toolkit::singlePrecision(toolkit::numericValue(code));
   }
   return text == code;
 }

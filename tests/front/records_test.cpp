@@ -384,6 +384,10 @@ const CodeCase kCodeCases[] = {
     {"empty code means none", "NUM:\r\nNAME:  \r\n", {{1, "        ", false}, {2, "   ", false}}},
     {"of two fields with one name the last gets the code", "DUP: 7\r\n", {{5, "   7", false}, {6, "   7", true}}},
     {"compared in single precision", "NUM: 0.1\r\n", {{1, "    0.10", true}, {1, "0.100000001", true}}},
+    {"values beyond single precision are infinite", "FLT: 1E39\r\n",
+     {{4, "1E40", true}, {4, "-1E40", false}, {4, "3.4E38", false}, {4, "3.4028236E38", true}}},
+    {"values just above the largest single round to it", "FLT: 3.4028235E38\r\n",
+     {{4, "3.40282356E38", true}, {4, "3.4028236E38", false}, {4, "3.4028234E38", true}}},
     {"no code file", nullptr, {{1, "        ", false}, {2, "\xff", false}}},
 };
 
