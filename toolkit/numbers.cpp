@@ -248,9 +248,64 @@ std::string formatSuiteNumberDouble(double value) {
   return text;
 }
 
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The common case read directly: a number whose digits, the point ignored, form a whole
+// number W up to 2^53 and whose value is W times 10^k with |k| <= 22. W and 10^k are then
+// both exact doubles, so one multiplication or division gives the correctly rounded value.
+// False for anything else (more digits, a larger exponent, a text that is not a whole plain
+// number): the caller converts it in full.
+bool readExactCase(const char* p, const char* last, double& value) {
+  constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+  constexpr int kExactPowers = 22;
+  bool negative = false;
+  if (p != last && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  std::uint64_t whole = 0;
+  int fractionDigits = 0;
+  bool anyDigit = false;
+  for (; p != last && isDigit(*p); ++p) {
+    whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (whole > kExactLimit) return false;
+    anyDigit = true;
+  }
+  if (p != last && *p == '.') {
+    for (++p; p != last && isDigit(*p); ++p) {
+      whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+      if (whole > kExactLimit || ++fractionDigits > 400) return false;
+      anyDigit = true;
+    }
+  }
+  if (!anyDigit) return false;
+  int exponent = 0;
+  if (p != last && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
+    ++p;
+    bool negativeExponent = false;
+    if (p != last && (*p == '-' || *p == '+')) negativeExponent = *p++ == '-';
+    if (p == last) return false;
+    for (; p != last && isDigit(*p); ++p) {
+      exponent = exponent * 10 + (*p - '0');
+      if (exponent > 400) return false;
+    }
+    if (negativeExponent) exponent = -exponent;
+  }
+  if (p != last) return false;
+  const int k = exponent - fractionDigits;
+  if (k < -kExactPowers || k > kExactPowers) return false;
+  const auto w = static_cast<double>(whole);
+  const double magnitude = k < 0 ? w / kPowersOfTen[-k] : w * kPowersOfTen[k];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+}  // namespace
+
 double decimalValue(std::string_view number) {
   const char* first = number.data();
   const char* last = first + number.size();
+  double exact = 0;
+  if (readExactCase(first, last, exact)) return exact;
   if (first != last && *first == '+') ++first;   // from_chars takes no plus sign
   // from_chars knows "e" only: a D exponent is read from a copy with the letter changed.
   constexpr std::size_t kSmall = 64;

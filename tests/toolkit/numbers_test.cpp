@@ -314,6 +314,41 @@ TEST(NumericValue, RandomTextsReadAsTheReferenceReadsThem) {
   }
 }
 
+TEST(DecimalValue, NumbersOfEveryLengthAndExponentAsStrtodReadsThem) {
+  // Up to 20 digits with the point anywhere and exponents around the range where a short
+  // number is read directly (whole digits up to 2^53 times a power of ten up to 10^22).
+  std::mt19937_64 random(11);
+  std::uniform_int_distribution<int> digitCount(1, 20);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> exponent(-40, 40);
+  std::uniform_int_distribution<int> coin(0, 3);
+  int mismatches = 0;
+  for (int i = 0; i < 20000 && mismatches < 5; ++i) {
+    std::string text = coin(random) == 0 ? "-" : "";
+    const int n = digitCount(random);
+    const int point = std::uniform_int_distribution<int>(0, n)(random);
+    for (int d = 0; d < n; ++d) {
+      if (d == point) text += '.';
+      text += static_cast<char>('0' + digit(random));
+    }
+    if (coin(random) != 0) text += (coin(random) < 2 ? "E" : "D") + std::to_string(exponent(random));
+    std::string forStrtod = text;
+    for (char& c : forStrtod) c = c == 'D' ? 'E' : c;
+    const double got = toolkit::decimalValue(text);
+    const double want = std::strtod(forStrtod.c_str(), nullptr);
+    if (!sameBits(got, want)) {
+      ++mismatches;
+      ADD_FAILURE() << "text \"" << text << "\": " << got << " vs " << want;
+    }
+  }
+  // At the edges of the direct reading.
+  for (const char* text : {"9007199254740992", "9007199254740993", "9007199254740994", "900719925474099.3",
+                           "1e22", "1e23", "1.5e-22", "15e-23", "0.0000000000000000000001", "123456789012345.6",
+                           "-0", "-0.0e5", "4.35", "0.3", "2.2250738585072014e-308"}) {
+    EXPECT_TRUE(sameBits(toolkit::decimalValue(text), std::strtod(text, nullptr))) << "text \"" << text << "\"";
+  }
+}
+
 TEST(DecimalValue, ReadsAPlainNumberInPlace) {
   const ValueCase cases[] = {
       {"12.5", 12.5}, {"+7", 7},       {"-.5", -0.5},    {"5.", 5},        {"1.5D2", 150},
