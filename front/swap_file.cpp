@@ -142,15 +142,15 @@ std::string swapTextItem(std::string_view text) {
 
 void appendSwapDataLine(std::string& out, float x, float y, float z, int group, std::int32_t record) {
   // The group number is a single value like the coordinates, the record number a double.
-  toolkit::appendSuiteNumber(out, x);
-  out += ',';
-  toolkit::appendSuiteNumber(out, y);
-  out += ',';
-  toolkit::appendSuiteNumber(out, z);
-  out += ',';
-  toolkit::appendSuiteNumber(out, static_cast<float>(group));
-  out += ',';
-  toolkit::appendSuiteNumberDouble(out, static_cast<double>(record));
+  // The line is gathered on the stack and appended at once.
+  char line[5 * (toolkit::kSuiteNumberRoom + 1)];
+  char* p = line;
+  for (float v : {x, y, z, static_cast<float>(group)}) {
+    p = toolkit::writeSuiteNumber(p, v);
+    *p++ = ',';
+  }
+  p = toolkit::writeSuiteNumberDouble(p, static_cast<double>(record));
+  out.append(line, static_cast<std::size_t>(p - line));
 }
 
 std::string swapDataLine(float x, float y, float z, int group, std::int32_t record) {

@@ -40,9 +40,9 @@ constexpr int kDoubleDigits = 16;
 constexpr char kSingleLetter = 'E';
 constexpr char kDoubleLetter = 'D';
 
-// Room for the longest form: a sign, 16 digits, the point, the letter, the exponent's sign and
-// three digits, the blank after.
-constexpr std::size_t kFormRoom = 32;
+// kSuiteNumberRoom holds the longest form: a sign, 16 digits, the point, the letter, the
+// exponent's sign and three digits, the blank after.
+static_assert(kSuiteNumberRoom >= 1 + 16 + 1 + 1 + 1 + 3 + 1);
 
 // A value's significant digits: digits[0] is the first (never '0' unless the value is 0),
 // `count` of them with no trailing zero (at least one), and the decimal exponent of the first.
@@ -188,9 +188,7 @@ char* layOut(char* p, const Significant& s, int digitCount, char exponentLetter)
 
 // The sign (blank or "-"), the magnitude's digits laid out, the blank after; `value` finite.
 template <typename DigitsOf>
-void appendForm(std::string& out, double value, int digitCount, char exponentLetter, DigitsOf digitsOf) {
-  char form[kFormRoom];
-  char* p = form;
+char* writeForm(char* p, double value, int digitCount, char exponentLetter, DigitsOf digitsOf) {
   *p++ = value < 0 ? '-' : ' ';
   const double magnitude = std::fabs(value);
   if (magnitude == 0) {
@@ -201,7 +199,7 @@ void appendForm(std::string& out, double value, int digitCount, char exponentLet
     p = layOut(p, s, digitCount, exponentLetter);
   }
   *p++ = ' ';
-  out.append(form, static_cast<std::size_t>(p - form));
+  return p;
 }
 
 // NaN as 0; an overflowed value as the largest the precision holds, as BASIC's overflow
@@ -214,9 +212,9 @@ double finiteForWriting(double value, double largest) {
 
 }  // namespace
 
-void appendSuiteNumber(std::string& out, float value) {
+char* writeSuiteNumber(char* at, float value) {
   const double v = finiteForWriting(static_cast<double>(value), static_cast<double>(std::numeric_limits<float>::max()));
-  appendForm(out, v, kSingleDigits, kSingleLetter, [](double magnitude, Significant& s) {
+  return writeForm(at, v, kSingleDigits, kSingleLetter, [](double magnitude, Significant& s) {
     if (magnitude < 1e7 && magnitude == static_cast<double>(static_cast<std::uint32_t>(magnitude))) {
       wholeDigits(static_cast<std::uint64_t>(magnitude), s);
     } else if (!singleDigitsFast(magnitude, s)) {
@@ -225,15 +223,25 @@ void appendSuiteNumber(std::string& out, float value) {
   });
 }
 
-void appendSuiteNumberDouble(std::string& out, double value) {
+char* writeSuiteNumberDouble(char* at, double value) {
   const double v = finiteForWriting(value, std::numeric_limits<double>::max());
-  appendForm(out, v, kDoubleDigits, kDoubleLetter, [](double magnitude, Significant& s) {
+  return writeForm(at, v, kDoubleDigits, kDoubleLetter, [](double magnitude, Significant& s) {
     if (magnitude < 1e16 && magnitude == static_cast<double>(static_cast<std::uint64_t>(magnitude))) {
       wholeDigits(static_cast<std::uint64_t>(magnitude), s);   // at most 16 digits: exact
     } else {
       exactDigits(magnitude, kDoubleDigits, s);
     }
   });
+}
+
+void appendSuiteNumber(std::string& out, float value) {
+  char form[kSuiteNumberRoom];
+  out.append(form, static_cast<std::size_t>(writeSuiteNumber(form, value) - form));
+}
+
+void appendSuiteNumberDouble(std::string& out, double value) {
+  char form[kSuiteNumberRoom];
+  out.append(form, static_cast<std::size_t>(writeSuiteNumberDouble(form, value) - form));
 }
 
 std::string formatSuiteNumber(float value) {

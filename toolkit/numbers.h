@@ -1,6 +1,7 @@
 // Numbers as the suite writes and reads them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +28,11 @@ std::string formatSuiteNumberDouble(double value);
 // per number. An infinity is written as the largest value of the precision, NaN as 0.
 void appendSuiteNumber(std::string& out, float value);
 void appendSuiteNumberDouble(std::string& out, double value);
+// The same written at `at`, which has room for kSuiteNumberRoom characters; the end is
+// returned. For a line of several numbers gathered before it is appended.
+inline constexpr std::size_t kSuiteNumberRoom = 32;
+char* writeSuiteNumber(char* at, float value);
+char* writeSuiteNumberDouble(char* at, double value);
 
 // The decimal number at the start of a text: blanks are ignored wherever they stand ("-  5"
 // is -5), then a sign, digits with an optional point, an optional exponent (E or D, sign,

@@ -197,6 +197,28 @@ TEST(FormatSuiteNumber, WholeNumbersAsBothPrecisionsWriteThem) {
   }
 }
 
+TEST(FormatSuiteNumber, WrittenInPlaceWithinItsRoom) {
+  // The longest forms of both precisions, written side by side as a line is gathered.
+  const double doubles[] = {-std::numeric_limits<double>::max(), -std::numeric_limits<double>::denorm_min(),
+                            -1.2345678901234567e-100, -0.0001234567890123456};
+  const float singles[] = {-std::numeric_limits<float>::max(), -1.2345678e-38f, -0.0001234567f, -1234567};
+  char line[2 * 4 * toolkit::kSuiteNumberRoom];
+  char* p = line;
+  std::string expected;
+  for (int i = 0; i < 4; ++i) {
+    char* const start = p;
+    p = toolkit::writeSuiteNumberDouble(p, doubles[i]);
+    EXPECT_LE(static_cast<std::size_t>(p - start), toolkit::kSuiteNumberRoom) << doubles[i];
+    expected += referenceDouble(doubles[i]);
+    char* const middle = p;
+    p = toolkit::writeSuiteNumber(p, singles[i]);
+    EXPECT_LE(static_cast<std::size_t>(p - middle), toolkit::kSuiteNumberRoom) << singles[i];
+    expected += referenceSingle(singles[i]);
+  }
+  EXPECT_EQ(std::string(line, p), expected);
+  EXPECT_EQ(toolkit::formatSuiteNumberDouble(-std::numeric_limits<double>::max()), "-1.797693134862316D+308 ");
+}
+
 TEST(FormatSuiteNumber, NonFiniteValuesStayReadable) {
   EXPECT_EQ(toolkit::formatSuiteNumber(std::numeric_limits<float>::infinity()), " 3.402823E+38 ");
   EXPECT_EQ(toolkit::formatSuiteNumber(-std::numeric_limits<float>::infinity()), "-3.402823E+38 ");
