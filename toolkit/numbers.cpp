@@ -1,5 +1,11 @@
 // Numbers as the suite writes and reads them: the number form of its text files (the BASIC
 // PRINT form of a single or double value), the number at the start of a text, and rounding.
+//
+// In this file: rounding; the number form (exact digits, the fast digits of a single value,
+// the layout, the write/append/format entries); reading (the exact short case, decimalValue);
+// singlePrecision; numericValue. Both directions run a million times for one plot, so
+// neither allocates nor goes through printf or strtod in the common case, and both give
+// exactly what those would.
 #include "toolkit/numbers.h"
 
 #include <algorithm>
