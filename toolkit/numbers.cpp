@@ -53,7 +53,7 @@ static_assert(kSuiteNumberRoom >= 1 + 16 + 1 + 1 + 1 + 3 + 1);
 // A value's significant digits: digits[0] is the first (never '0' unless the value is 0),
 // `count` of them with no trailing zero (at least one), and the decimal exponent of the first.
 struct Significant {
-  char digits[kDoubleDigits + 8];
+  char digits[kDoubleDigits + 8]{};
   int count = 0;
   int exponent = 0;
 };
