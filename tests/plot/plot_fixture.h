@@ -14,6 +14,7 @@
 #include "plot/plot_state.h"
 #include "plot/startup.h"
 #include "plot/view_transform.h"
+#include "tests/plot/screen_point_printer.h"
 
 namespace plot_test {
 

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/plot/screen_point_printer.h"
 #include "toolkit/numbers.h"
 
 namespace plot {
