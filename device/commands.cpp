@@ -5,6 +5,15 @@
 // there is no mouse driver, QV3_SCREEN (this program's screen as the child starts), and the
 // key script with QV3_KEYS_STATE, a file holding "position idleLeft": the child starts the
 // script there and writes back where it stopped, and this program goes on from that point.
+//
+//   splitCommandLine       the program name and the one argument, as written
+//   nameVariants           the file names a DOS program name may have here
+//   findInFolder           the first of them a folder holds as a program file
+//   prepareHandover        the child's environment and the temporary files made for it
+//   findProgram            the current folder, this program's own folder, then PATH
+//   runCommand             start a child, wait for it, take back the script position
+//   startInPlace           replace this program by the child (exec), the screen handed on
+//   programCommandLine     this program's own arguments joined back into one line
 #include "device/commands.h"
 
 #include <dirent.h>

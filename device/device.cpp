@@ -7,6 +7,14 @@
 // kind of poll sees nothing: key reads find no key while a click waits, and polls see no
 // button (and an unmoved pointer) while a key waits. When the script is used up, live input
 // takes over on a backend that has it; headless, the run ends with kScriptEndedStatus.
+//
+//   fromEnvironment, forProgram   the backend, key script and mouse the environment asks for
+//   headless                      a device for tests, on a script given as text
+//   set/load/saveScriptState      the script position handed between parent and child
+//   runScreenItems                the snaps and text dumps next in the script
+//   takeKey, takeLiveKey          the next key: from the script, then from live input
+//   takePointer, movePointer      clicks and the pointer, in mouse driver units
+//   now, sleep, play              time and sound, through the backend's clock
 #include "device/device.h"
 
 #include <algorithm>

@@ -1,4 +1,13 @@
 // The plot screen's bars and readouts, the command wait and the command step.
+//
+//   turnOneStep, applyMovementKey  one auto-rotation step; the movement and rotation keys
+//   showColourSettings             the colour bar's settings shown again after a change
+//   buttonLetter, barButtonAt      a button's hot letter; which button a click column hits
+//   legendItemAt                   which key-legend entry a click row hits
+//   buildMainBar, buildColourBar   the labels of the two bars
+//   drawBarAndReadouts, redrawBar  the bar, the legend and the angle-step readout drawn
+//   waitForPlotCommand             a key, a click or (auto-rotating) no key, left in pendingKey
+//   handlePlotCommand              one command carried out
 #include "plot/button_bars.h"
 
 #include <cctype>
