@@ -1,7 +1,6 @@
 // Start-up of the front program, "QV3.ini", the pass file, and the two ways out.
 #include "front/startup.h"
 
-#include <array>
 #include <vector>
 
 #include "device/commands.h"
@@ -11,11 +10,11 @@
 #include "front/module_menu.h"
 #include "front/records.h"
 #include "front/saved_plot_chooser.h"
+#include "toolkit/configuration.h"
 #include "toolkit/dbf_header.h"
 #include "toolkit/error_report.h"
 #include "toolkit/file_chooser.h"
 #include "toolkit/frames.h"
-#include "toolkit/items.h"
 #include "toolkit/message_box.h"
 #include "toolkit/numbers.h"
 
@@ -31,51 +30,15 @@ constexpr const char* kHelpTopic = "##GRAF";
 constexpr int kWriteErrorCode = 57;
 constexpr int kPassFileLocation = 2100;
 
-// The fourteen settings of "QV3.ini" as the front program holds them before they are applied.
-struct Configuration {
-  std::string dataFolder;
-  double screenMode = 2;
-  std::array<double, 8> colours{7, 0, 0, 7, 7, 0, 7, 0};
-  std::string printerSetting = "LPT1:";
-  std::string printerLine = "X";
-};
-
-std::optional<Configuration> parseConfiguration(std::string_view text) {
-  toolkit::ItemReader reader{std::string(text)};
-  Configuration c;
-  auto folder = reader.readText();
-  auto mode = reader.readNumber();
-  if (!folder || !mode) return std::nullopt;
-  c.dataFolder = *folder;
-  c.screenMode = *mode;
-  for (double& colour : c.colours) {
-    auto value = reader.readNumber();
-    if (!value) return std::nullopt;
-    colour = *value;
-  }
-  for (int unused = 0; unused < 2; ++unused) {
-    if (!reader.readNumber()) return std::nullopt;
-  }
-  auto printer = reader.readText();
-  auto line14 = reader.readLine();
-  if (!printer || !line14) return std::nullopt;
-  c.printerSetting = *printer;
-  c.printerLine = *line14;
-  return c;
-}
-
-void applyConfiguration(toolkit::ToolkitState& tk, const Configuration& c) {
-  tk.dataFolder = c.dataFolder;
-  tk.configuredScreenMode = c.screenMode;
-  tk.colours.screen = {c.colours[0], c.colours[1]};
-  tk.colours.window = {c.colours[2], c.colours[3]};
-  tk.colours.hotKey = {c.colours[4], c.colours[5]};
-  tk.colours.highlight = {c.colours[6], c.colours[7]};
-  tk.printerSetting = c.printerSetting;
-  const auto colon = c.printerLine.find(':');
-  tk.printerKind = colon == std::string::npos ? 0 : toolkit::numericValue(std::string_view(c.printerLine).substr(colon + 1));
-  const auto comma = c.printerLine.find(',');
-  tk.printerPort = comma == std::string::npos ? 1 : toolkit::numericValue(std::string_view(c.printerLine).substr(comma + 1));
+// What a missing or unreadable "QV3.ini" leaves: no data folder, the CGA mode, the standard
+// colour scheme and the printer "LPT1:" of kind 0 on port 1.
+void applyDefaultConfiguration(toolkit::ToolkitState& tk) {
+  tk.dataFolder.clear();
+  tk.configuredScreenMode = 2;
+  tk.colours = toolkit::ColourScheme{};
+  tk.printerSetting = "LPT1:";
+  tk.printerKind = 0;
+  tk.printerPort = 1;
 }
 
 // The numbers of a line written as the suite writes numbers (" 2  0 "): items separated by
@@ -143,10 +106,9 @@ void startWithCommandLinePlot(FrontContext& f) {
 }  // namespace
 
 bool loadConfigurationText(toolkit::ToolkitState& tk, std::optional<std::string_view> text) {
-  std::optional<Configuration> c;
-  if (text) c = parseConfiguration(*text);
-  applyConfiguration(tk, c.value_or(Configuration{}));
-  return c.has_value();
+  if (text && toolkit::readConfiguration(tk, *text)) return true;
+  applyDefaultConfiguration(tk);
+  return false;
 }
 
 void loadConfiguration(FrontContext& f) {

@@ -1,7 +1,6 @@
 // The plot program's start-up and end.
 //
 //   setStartValues        start values of the plot state and the view
-//   readConfiguration     "QV3.ini"
 //   locateSwapFile        where the swap file is opened from
 //   readSwapFile          names, grouping, database, record count, data records
 //   splitCommandLine ...  the saved-plot name and the options "/P", "/D", "/D:"
@@ -22,6 +21,7 @@
 #include "plot/rotation_loop.h"
 #include "plot/saved_plot.h"
 #include "plot/view_transform.h"
+#include "toolkit/configuration.h"
 #include "toolkit/dbf_header.h"
 #include "toolkit/error_report.h"
 #include "toolkit/frames.h"
@@ -158,37 +158,6 @@ void setStartValues(PlotContext& p) {
   setHomeView(st.view);
   st.view.plotSize = kStartPlotSize;
   st.view.viewOffset = {1, 1, 1};
-}
-
-// --- "QV3.ini" ---------------------------------------------------------------------------
-
-bool readConfiguration(toolkit::ToolkitState& tk, const std::string& text) {
-  toolkit::ItemReader reader(text);
-  std::optional<std::string> folder = reader.readText();
-  if (!folder) return false;
-  double numbers[11] = {};
-  for (double& value : numbers) {   // lines 2 to 12
-    std::optional<double> item = reader.readNumber();
-    if (!item) return false;
-    value = *item;
-  }
-  std::optional<std::string> printer = reader.readText();
-  if (!printer) return false;
-  std::optional<std::string> line14 = reader.readLine();
-  if (!line14) return false;
-
-  tk.dataFolder = *folder;
-  tk.configuredScreenMode = numbers[0];
-  tk.colours.screen = {numbers[1], numbers[2]};
-  tk.colours.window = {numbers[3], numbers[4]};
-  tk.colours.hotKey = {numbers[5], numbers[6]};
-  tk.colours.highlight = {numbers[7], numbers[8]};
-  tk.printerSetting = *printer;
-  const std::size_t colon = line14->find(':');
-  tk.printerKind = colon == std::string::npos ? 0 : toolkit::numericValue(std::string_view(*line14).substr(colon + 1));
-  const std::size_t comma = line14->find(',');
-  tk.printerPort = comma == std::string::npos ? 1 : toolkit::numericValue(std::string_view(*line14).substr(comma + 1));
-  return true;
 }
 
 // --- the swap file -----------------------------------------------------------------------
@@ -329,7 +298,7 @@ int runPlotProgram(PlotContext& p, const std::string& commandLine) {
   // "QV3.ini": any failure ends the program at once, without a word.
   std::string configuration;
   if (!device::files::readWholeFile("QV3.ini", configuration)) return 0;
-  if (!readConfiguration(p.tk, configuration)) return 0;
+  if (!toolkit::readConfiguration(p.tk, configuration)) return 0;
 
   const std::string swapName = locateSwapFile(p.tk);
   std::string swapText;

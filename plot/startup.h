@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "plot/plot_state.h"
+#include "toolkit/configuration.h"
 
 namespace plot {
 
@@ -26,9 +27,8 @@ inline constexpr int kMaxGroupLabels = 20;
 // Step 1: the start values of the plot state (display options, colours, view, bars).
 void setStartValues(PlotContext& p);
 
-// "QV3.ini" from its text: data folder, screen mode, colour scheme, printer settings.
-// False when the text is shorter than 14 lines or an item of lines 2 to 12 is no number.
-bool readConfiguration(toolkit::ToolkitState& tk, const std::string& text);
+// "QV3.ini", read as the front program reads it (toolkit/configuration.h).
+using toolkit::readConfiguration;
 
 // The name the swap file is opened under (found as dataFolder + "qvswap.ace" first, then as
 // "qvswap.ACE" in the current folder; either way opened in the current folder), or "" when
