@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "device/files.h"
+#include "front/front_text.h"
 #include "toolkit/error_report.h"
 #include "toolkit/numbers.h"
 
@@ -19,21 +20,6 @@ using device::files::BlockFile;
 // a device input/output error, at this routine.
 constexpr int kReadErrorCode = 57;
 constexpr int kReadRecordLocation = 2700;
-
-std::string_view trimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-std::string upperCased(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 // The code file's name for a database: its name without the extension, then ".mv"; a bare
 // name is looked for in the chooser's folder. Empty when the database name has no extension.
@@ -102,19 +88,19 @@ void loadMissingCodes(FrontContext& f) {
   st.missingCodes[0].clear();
   std::vector<std::string> upperNames(static_cast<std::size_t>(tk.fieldCount) + 1);
   for (int i = 1; i <= tk.fieldCount; ++i) {
-    tk.fieldNames[i] = std::string(trimBlanks(tk.fieldNames[i]));
-    upperNames[i] = upperCased(tk.fieldNames[i]);
+    tk.fieldNames[i] = std::string(trimBoth(tk.fieldNames[i]));
+    upperNames[i] = upperCase(tk.fieldNames[i]);
   }
 
   std::vector<std::string> lines;
   if (!device::files::readTextLines(name, lines)) return;
   for (const std::string& raw : lines) {
-    const std::string line = upperCased(raw);
+    const std::string line = upperCase(raw);
     const auto colon = line.find(':');
     if (colon == std::string::npos) break;
     const std::string_view text(line);
-    const std::string_view field = trimBlanks(text.substr(0, colon));
-    const std::string_view code = trimBlanks(text.substr(colon + 1));
+    const std::string_view field = trimBoth(text.substr(0, colon));
+    const std::string_view code = trimBoth(text.substr(colon + 1));
     int found = 0;
     for (int i = 1; i <= tk.fieldCount; ++i) {
       if (upperNames[i] == field) found = i;   // of several with one name, the last counts

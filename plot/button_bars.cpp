@@ -10,7 +10,6 @@
 //   handlePlotCommand              one command carried out
 #include "plot/button_bars.h"
 
-#include <cctype>
 #include <string>
 
 #include "device/keys.h"
@@ -22,6 +21,7 @@
 #include "plot/view_transform.h"
 #include "toolkit/help_launch.h"
 #include "toolkit/numbers.h"
+#include "toolkit/text.h"
 
 namespace plot {
 
@@ -36,10 +36,7 @@ void setButtons(PlotContext& p, std::initializer_list<const char*> labels) {
   tk.buttonCount = static_cast<int>(labels.size());
 }
 
-std::string upperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
+using toolkit::upperCase;
 
 // The auto-rotation step: angleStep in the direction of the one flag that is on.
 void turnOneStep(PlotState& st) {
@@ -109,7 +106,7 @@ void showColourSettings(PlotContext& p) {
 
 char buttonLetter(std::string_view label) {
   if (label.size() < 3) return ' ';
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(label[2])));
+  return upperCase(label[2]);
 }
 
 int barButtonAt(const std::vector<int>& startColumns, int buttonCount, int barEndColumn, int column) {

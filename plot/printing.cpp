@@ -6,7 +6,6 @@
 // the plot).
 #include "plot/printing.h"
 
-#include <cctype>
 #include <string>
 
 #include "device/console.h"
@@ -16,6 +15,7 @@
 #include "plot/saved_plot.h"
 #include "toolkit/numbers.h"
 #include "toolkit/print_command.h"
+#include "toolkit/text.h"
 
 namespace plot {
 
@@ -137,7 +137,7 @@ void choosePrintSize(PlotContext& p) {
     if (key.empty()) continue;
     if (key == device::keys::kEnter || key == device::keys::kEsc || key == device::keys::kSpace) break;
     if (key.size() == 1) {
-      const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+      const char letter = toolkit::upperCase(key[0]);
       if (letter == 'S') tk.selectedButton = kSmall;
       if (letter == 'M') tk.selectedButton = kMedium;
       if (letter == 'L') tk.selectedButton = kLarge;

@@ -8,7 +8,6 @@
 #include "plot/startup.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -28,6 +27,7 @@
 #include "toolkit/items.h"
 #include "toolkit/monitor_choice.h"
 #include "toolkit/numbers.h"
+#include "toolkit/text.h"
 
 namespace plot {
 
@@ -35,23 +35,9 @@ namespace {
 
 constexpr const char* kNoGrouping = "~~NONE";
 
-std::string trimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-std::string trimBoth(std::string_view text) {
-  std::size_t first = 0, last = text.size();
-  while (first < last && text[first] == ' ') ++first;
-  while (last > first && text[last - 1] == ' ') --last;
-  return std::string(text.substr(first, last - first));
-}
-
-std::string upperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
+using toolkit::trimBoth;
+using toolkit::trimRight;
+using toolkit::upperCase;
 
 [[noreturn]] void swapFileError(int code, int location, std::string detail) {
   throw toolkit::ProgramError{code, location, "swap file: " + std::move(detail)};
@@ -210,8 +196,8 @@ bool isBlankCommandLine(std::string_view commandLine) {
 
 CommandLineParts splitCommandLine(std::string_view commandLine) {
   const std::size_t slash = commandLine.find('/');
-  if (slash == std::string_view::npos) return {trimBoth(commandLine), ""};
-  return {trimBoth(commandLine.substr(0, slash)), std::string(commandLine.substr(slash))};
+  if (slash == std::string_view::npos) return {std::string(trimBoth(commandLine)), ""};
+  return {std::string(trimBoth(commandLine.substr(0, slash))), std::string(commandLine.substr(slash))};
 }
 
 void evaluateOptions(PlotState& st, std::string_view options) {

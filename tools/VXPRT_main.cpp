@@ -28,16 +28,12 @@
 #include "device/print_screen.h"
 #include "device/screen.h"
 #include "device/screen_file.h"
+#include "toolkit/text.h"
 
 namespace {
 
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 bool endsWithPng(const std::string& name) {
-  return name.size() >= 4 && upper(name.substr(name.size() - 4)) == ".PNG";
+  return name.size() >= 4 && toolkit::upperCase(name.substr(name.size() - 4)) == ".PNG";
 }
 
 int fail(const std::string& message, int status) {
@@ -70,7 +66,7 @@ int save(const device::Screen& screen, const std::string& name) {
 
 // The print size from "/R" and its dots per inch.
 int printScale(const std::string& options) {
-  const std::string text = upper(options);
+  const std::string text = toolkit::upperCase(options);
   for (std::size_t at = text.find("/R"); at != std::string::npos; at = text.find("/R", at + 2)) {
     std::size_t end = at + 2;
     while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
@@ -93,7 +89,7 @@ int main(int argc, char** argv) {
   const std::string line = device::programCommandLine(argc, argv);
   const std::size_t start = line.find_first_not_of(' ');
   const std::string command = start == std::string::npos ? "" : line.substr(start);
-  const std::string word = upper(command.substr(0, 5));
+  const std::string word = toolkit::upperCase(command.substr(0, 5));
   if (word != "/SAVE" && word != "/PAGE")
     return fail("use VXPRT /SAVE (NAME) /MV or VXPRT /PAGE /R300 /MV /PL/L1", 2);
 

@@ -14,7 +14,6 @@
 // up to the first blank, then the topic's title; the lines up to the next topic line are its
 // text. Lines before the first topic are notes for the file's writers and are not shown.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -29,6 +28,7 @@
 #include "device/keys.h"
 #include "device/program_exit.h"
 #include "device/screen.h"
+#include "toolkit/text.h"
 
 namespace {
 
@@ -50,11 +50,6 @@ struct Request {
   int colourCode = 7;  // grey on black
   std::string topic;
 };
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // "FILE /NN /KTOPIC": the first word is the file; each option starts with "/".
 Request parseArguments(const std::string& line) {
@@ -260,10 +255,10 @@ int view(device::Device& dev, const Request& request) {
   std::size_t first = 0;
   std::string note;
   if (!request.topic.empty()) {
-    std::string wanted = upper(request.topic);
+    std::string wanted = toolkit::upperCase(request.topic);
     if (wanted.rfind("##", 0) != 0) wanted = "##" + wanted;
     const auto found = std::find_if(topics.begin(), topics.end(),
-                                    [&](const Topic& t) { return upper(t.key) == wanted; });
+                                    [&](const Topic& t) { return toolkit::upperCase(t.key) == wanted; });
     if (found != topics.end()) {
       first = static_cast<std::size_t>(found - topics.begin());
     } else {
