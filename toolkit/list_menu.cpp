@@ -13,6 +13,7 @@
 #include "toolkit/frames.h"
 #include "toolkit/help_launch.h"
 #include "toolkit/numbers.h"
+#include "toolkit/text.h"
 
 namespace toolkit {
 
@@ -277,7 +278,7 @@ Outcome takeInput(ToolkitState& tk, Menu& m) {
           tk.functionKeyMask[static_cast<std::size_t>(k - 1)] == '1')
         tk.functionKeyPressed = k;
     } else if (tk.letterSelect != 0 && key.size() == 1) {
-      const char wanted = (key[0] >= 'a' && key[0] <= 'z') ? static_cast<char>(key[0] - 'a' + 'A') : key[0];
+      const char wanted = upperCase(key[0]);
       for (int i = 1; i <= m.n; ++i) {
         const std::string& text = entry(tk, i);
         if (text.empty() || text[0] != wanted) continue;  // an empty entry cannot be matched

@@ -73,9 +73,10 @@ struct ToolkitState {
   int yesAnswer = 0;                // askYesNo: 1 yes, 0 no
   std::string pendingKey;           // the last key read
 
-  // line editor
-  std::string editText;
-  int fieldWidth = 1;
+  // line editor (editLine: the field starts where editText, already written, ends at the cursor)
+  std::string editText;             // in: the text shown in the field; out: as the field shows it
+  int fieldWidth = 1;               // set by the caller (askInput): the field's cells
+  // out: the key that ended the edit (all false after Esc, which sets dialogExit 7)
   bool endedByEnter = false, endedByDown = false, endedByUp = false, endedByPgDn = false,
        endedByPgUp = false, endedByF1 = false, endedByF7 = false;
   int fieldRow = 1;                 // working values of the edit in progress
@@ -83,31 +84,32 @@ struct ToolkitState {
 
   // input box
   int inputWidth = 0;               // callers set it every time; 0 derives it from the prompts
-  std::string inputPreset;
-  int inputPresetSet = 0;           // reset to 0 when the box returns
-  std::string inputResult;
+  std::string inputPreset;          // callers: the text the field starts with ...
+  int inputPresetSet = 0;           // ... when this is 1; reset to 0 when the box returns
+  std::string inputResult;          // out: the text typed ("" after Esc)
 
-  // list menu
-  int menuItemCount = 0;
-  int letterSelect = 0;             // reset to 0 when the menu ends
-  std::string functionKeyMask = "0000000000";
-  double initialFirstItem = 0;      // reset to 0 once used
-  double chosenItem = 0;
-  double functionKeyPressed = 0;
-  double menuBarIndex = 0;
-  double firstVisibleItem = 1;
+  // list menu (runListMenu: the entries are buttonLabels 1 .. menuItemCount; selectedButton is
+  // the bar's row in and out; dialogExit 1 Esc, 2 an entry chosen, 7 a sideways move)
+  int menuItemCount = 0;            // set by callers before each menu
+  int letterSelect = 0;             // callers: 1 lets a typed letter choose; reset when the menu ends
+  std::string functionKeyMask = "0000000000";  // callers: digit k '1' lets Fk end the menu
+  double initialFirstItem = 0;      // callers: the first entry shown (0: the top); reset once used
+  double chosenItem = 0;            // out: the entry chosen by Enter, a click or a letter
+  double functionKeyPressed = 0;    // out: k of the function key that ended the menu, else 0
+  double menuBarIndex = 0;          // which menu of the menu bar: moved by +-1 with dialogExit 7
+  double firstVisibleItem = 1;      // out: the entry shown in the first row when the menu ended
 
   // --- error report and help (error_report.h, help_launch.h) ------------------------------
   std::string helpTopic;            // "" for none; the front program sets "##GRAF"
 
   // --- file chooser (file_chooser.h) ------------------------------------------------------
   std::string currentFolder;        // starts as dataFolder; the user may change it
-  bool reopenSilently = false;
-  bool plotFileMode = false;
+  bool reopenSilently = false;      // set only by reopenDatabase, for its call
+  bool plotFileMode = false;        // callers: true chooses a saved plot (no database opened)
   std::string fileMask;             // plot-file mode ("*.GRF"); otherwise "*.DBF"
-  bool showFileTitles = false;
-  std::string chosenEntry;
-  std::vector<std::string> fileList{""};  // from index 1, at most 250
+  bool showFileTitles = false;      // callers: list each file with its title (saved plots)
+  std::string chosenEntry;          // out: the entry chosen or the name typed ("" for none)
+  std::vector<std::string> fileList{""};  // from index 1, at most 250; built by buildFileList
   int fileCount = 0;
   std::string programHeading;       // row 1 above the list
   int chooserSelectedButton = 1;    // where the last list left its highlight ...
@@ -135,7 +137,7 @@ struct ToolkitState {
 
   // --- print utility (print_command.h) ----------------------------------------------------
   int captureMode = 0;              // 1 while the utility runs for a capture
-  std::string pcxFileName;
+  std::string pcxFileName;          // set by the plot's printing: the file a capture saves to
   int printSize = 0;                // 0 none, 1 large, 2 medium, 3 small
 
   device::Device& device() { return *dev; }
