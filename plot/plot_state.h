@@ -58,9 +58,9 @@ struct PlotState {
   std::string plotTitle;
 
   // --- command line -----------------------------------------------------------------------
-  int grfLoaded = 0;
-  int printOnStart = 0;
-  std::string displayDigits;
+  int grfLoaded = 0;             // 1 when a saved plot was read; the view starts from it
+  int printOnStart = 0;          // "/P": printAfterFirstDraw prints once, then clears it
+  std::string displayDigits;     // "/D" or "/D:": eight option digits, applied once and cleared
 
   // --- view -------------------------------------------------------------------------------
   PlotView view;
@@ -74,7 +74,7 @@ struct PlotState {
   int pointsAsCircles = 1;
   int pointsAsPatterns = 0;
   int showRaysWithinBox = 0;
-  int autoRotationCode = 0;
+  int autoRotationCode = 0;     // 1-6 from "/D:" or a plot file; turned into autoRotation, then 0
 
   // --- loop -------------------------------------------------------------------------------
   AutoRotation autoRotation;   // set by Ctrl+arrow keys and start-up's code; any key clears it
@@ -97,6 +97,8 @@ struct PlotState {
   int egaGraphColour = 0;
   int egaScreenColour = 0;
   int egaAxesColour = 0;
+  // The last colour change (changeColours): 1 axes, 2 screen, 3 graph, 4 black and white
+  // (every group drawn white), 6 the defaults.
   int colourSelector = 6;
   bool savedColoursLoaded = false;              // a plot file supplied line 20's colours
   std::array<int, 6> savedColours{};            // in line 20's order
