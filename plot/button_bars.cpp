@@ -199,9 +199,18 @@ void drawBarAndReadouts(PlotContext& p) {
   }
 }
 
-void redrawBar(PlotContext& p) {
+namespace {
+
+// The labels of the bar barMode names.
+void buildBarOfMode(PlotContext& p) {
   if (p.st.barMode == 1) buildMainBar(p);
   else buildColourBar(p);
+}
+
+}  // namespace
+
+void redrawBar(PlotContext& p) {
+  buildBarOfMode(p);
   drawBarAndReadouts(p);
 }
 
@@ -269,8 +278,7 @@ void handlePlotCommand(PlotContext& p) {
   for (;;) {
     // 1. The bar of the mode, and one command.
     st.exitRequested = 0;
-    if (st.barMode == 1) buildMainBar(p);
-    else buildColourBar(p);
+    buildBarOfMode(p);
     tk.selectedButton = 1;
     waitForPlotCommand(p);
 
@@ -316,8 +324,7 @@ void handlePlotCommand(PlotContext& p) {
       switch (letter) {
         case 'G':
           st.barMode = 2;
-          buildColourBar(p);
-          drawBarAndReadouts(p);
+          redrawBar(p);
           return;
         case 'O':
           runOptionsMenu(p);
@@ -339,8 +346,7 @@ void handlePlotCommand(PlotContext& p) {
     switch (letter) {
       case 'M':
         st.barMode = 1;
-        buildMainBar(p);
-        drawBarAndReadouts(p);
+        redrawBar(p);
         return;
       case 'G':
         changeColours(p, 3);
