@@ -13,6 +13,7 @@
 #include "toolkit/frames.h"
 #include "toolkit/input_box.h"
 #include "toolkit/list_menu.h"
+#include "toolkit/text.h"
 
 namespace plot {
 
@@ -72,7 +73,7 @@ void askTitle(PlotContext& p) {
   tk.inputPreset = p.st.plotTitle;
   tk.inputPresetSet = 1;
   // Esc gives an empty text, and so an empty title.
-  p.st.plotTitle = trimBlanks(toolkit::askInput(tk));
+  p.st.plotTitle = std::string(toolkit::trimBoth(toolkit::askInput(tk)));
 }
 
 void actOn(PlotContext& p, int entry) {

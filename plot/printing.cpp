@@ -62,7 +62,7 @@ void drawTitleLine(PlotContext& p) {
 void capturePlot(PlotContext& p) {
   blankRow1(p, 78);
   writeAt(p, 1, 1, "Enter PCX save file name (.PCX):");
-  std::string name = trimBlanks(p.console().readTypedLine());
+  std::string name(toolkit::trimBoth(p.console().readTypedLine()));
   blankRow1(p, 60);
   if (name.empty()) {
     drawBarAndReadouts(p);

@@ -27,6 +27,7 @@
 #include "toolkit/items.h"
 #include "toolkit/message_box.h"
 #include "toolkit/numbers.h"
+#include "toolkit/text.h"
 
 namespace plot {
 
@@ -138,12 +139,6 @@ std::string titleOfLine(const std::string& line) {
 
 }  // namespace
 
-std::string trimBlanks(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string grfFileText(const PlotContext& p) {
   const PlotState& st = p.st;
   std::vector<std::string> lines{
@@ -188,7 +183,7 @@ void saveGrfFile(PlotContext& p) {
     const std::string typed = toolkit::askInput(tk);
     if (tk.dialogExit == 7) return;
 
-    std::string name = trimBlanks(typed);
+    std::string name(toolkit::trimBoth(typed));
     if (name.find('.') == std::string::npos) name += ".GRF";
     // On this host "/" separates folders as well as "\".
     if (!device::files::hasFolder(name)) name = tk.dataFolder + name;

@@ -14,7 +14,4 @@ void loadGrfFile(PlotContext& p, const std::string& name);
 // The file's twenty lines as saveGrfFile writes them.
 std::string grfFileText(const PlotContext& p);
 
-// A typed name or title without the blanks around it.
-std::string trimBlanks(const std::string& text);
-
 }  // namespace plot

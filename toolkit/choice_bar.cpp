@@ -7,6 +7,7 @@
 
 #include "device/keys.h"
 #include "toolkit/frames.h"
+#include "toolkit/text.h"
 
 namespace toolkit {
 
@@ -54,7 +55,7 @@ int runChoiceBar(ToolkitState& tk) {
   std::string copy;
   for (int column = 1; column <= device::kTextColumns; ++column)
     copy += static_cast<char>(console.readScreenChar(row, column));
-  while (!copy.empty() && copy.back() == ' ') copy.pop_back();
+  copy.resize(trimRight(copy).size());
 
   for (;;) {
     writeAt(tk, row, 1, std::string(79, ' '));

@@ -26,6 +26,7 @@
 #include "toolkit/list_menu.h"
 #include "toolkit/message_box.h"
 #include "toolkit/numbers.h"
+#include "toolkit/text.h"
 
 namespace toolkit {
 namespace {
@@ -39,16 +40,11 @@ constexpr int kHeadingColumns = 79;
 constexpr const char* kDatabaseMask = "*.DBF";
 constexpr char kTitleSeparator = '\xCD';  // double horizontal line
 
-std::string withoutTrailingBlanks(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
-}
-
 std::string ask(ToolkitState& tk, const char* prompt) {
   tk.inputWidth = kInputWidth;
   tk.messageLine1 = prompt;
   tk.messageLine2.clear();
-  return withoutTrailingBlanks(askInput(tk));
+  return std::string(trimRight(askInput(tk)));
 }
 
 // A folder written with separators ends with one, so that names can follow it directly.
@@ -69,7 +65,7 @@ void finishFolder(std::string& folder) {
 void prepareList(ToolkitState& tk) {
   tk.buttonLabels.assign({"", "Exit this option        (Esc)", "Choose new path          (F2)",
                           "Enter choice by name     (F3)"});
-  for (int i = 1; i <= tk.fileCount; ++i) tk.buttonLabels.push_back(withoutTrailingBlanks(tk.fileList[i]));
+  for (int i = 1; i <= tk.fileCount; ++i) tk.buttonLabels.emplace_back(trimRight(tk.fileList[i]));
   tk.menuItemCount = tk.fileCount + kFixedEntries;
 
   const int rows = std::min(tk.menuItemCount, kMaxListRows);

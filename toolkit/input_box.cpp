@@ -7,6 +7,7 @@
 
 #include "toolkit/frames.h"
 #include "toolkit/line_editor.h"
+#include "toolkit/text.h"
 
 namespace toolkit {
 
@@ -48,7 +49,7 @@ std::string askInput(ToolkitState& tk) {
   tk.editText.clear();
   if (tk.inputPresetSet == 1) {
     tk.editText = tk.inputPreset;
-    while (!tk.editText.empty() && tk.editText.back() == ' ') tk.editText.pop_back();
+    tk.editText.resize(trimRight(tk.editText).size());
     // A preset longer than the field is cut to it, so it cannot run over the frame.
     if (length(tk.editText) > tk.inputWidth) tk.editText.resize(static_cast<std::size_t>(std::max(tk.inputWidth, 0)));
   }

@@ -8,6 +8,7 @@
 
 #include "device/keys.h"
 #include "toolkit/frames.h"
+#include "toolkit/text.h"
 
 namespace toolkit {
 
@@ -120,8 +121,7 @@ void editLine(ToolkitState& tk) {
   std::string shown;
   for (int column = tk.fieldStart; column <= lastCell; ++column)
     shown += static_cast<char>(console.readScreenChar(tk.fieldRow, column));
-  const std::size_t first = shown.find_first_not_of(' ');
-  tk.editText = first == std::string::npos ? std::string() : shown.substr(first);
+  tk.editText = std::string(trimLeft(shown));
 }
 
 }  // namespace toolkit
