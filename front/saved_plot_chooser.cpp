@@ -25,7 +25,9 @@ constexpr const char* kTitleSeparator = "\xCD";   // between a plot's name and i
 
 std::string plotPathFromEntry(const FrontContext& f, std::string_view entry) {
   std::string name(trimRight(entry.substr(0, entry.find(kTitleSeparator))));
-  if (!device::files::hasExtension(name)) name += ".GRF";
+  // A listed plot comes without its ".GRF" but may keep dots of its own ("survey.2020");
+  // a typed name is taken as typed when it has an extension.
+  if (f.tk.chosenFromList || !device::files::hasExtension(name)) name += ".GRF";
   if (!device::files::hasFolder(name)) name = f.tk.currentFolder + name;
   return name;
 }

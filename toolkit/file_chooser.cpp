@@ -176,6 +176,7 @@ void buildFileList(ToolkitState& tk) {
 
 void chooseFile(ToolkitState& tk) {
   bool picked = false;
+  tk.chosenFromList = false;
   for (;;) {
     closeDatabase(tk);
     if (tk.reopenSilently) {
@@ -203,6 +204,7 @@ void chooseFile(ToolkitState& tk) {
     }
   }
 
+  tk.chosenFromList = picked;
   if (tk.plotFileMode) return;
   // A typed name is opened as typed when it has an extension; a listed table always gets
   // its ".dbf" back (names are found without regard to case).

@@ -109,6 +109,8 @@ struct ToolkitState {
   std::string fileMask;             // plot-file mode ("*.GRF"); otherwise "*.DBF"
   bool showFileTitles = false;      // callers: list each file with its title (saved plots)
   std::string chosenEntry;          // out: the entry chosen or the name typed ("" for none)
+  bool chosenFromList = false;      // out: chosenEntry is a listed file's name without its
+                                    //      extension (not a name typed by the user)
   std::vector<std::string> fileList{""};  // from index 1, at most 250; built by buildFileList
   int fileCount = 0;
   std::string programHeading;       // row 1 above the list

@@ -87,6 +87,33 @@ TEST(SavedPlotTest, ChosenPlotIsExtractedAndHandedToThePlotProgram) {
   EXPECT_EQ(fx.f->st.grfMode, 0);
 }
 
+TEST(SavedPlotTest, PlotPickedFromTheListOpensWhateverDotsItsNameHolds) {
+  // A listed plot is shown by its name without ".GRF", dots of its own kept; picking it
+  // must read that very file. A typed name with its own extension is still taken as typed.
+  struct Case {
+    const char* file;
+    const char* keys;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"TREES.GRF", "Down Down Down Enter", "TREES.GRF"},
+      {"survey.2020.GRF", "Down Down Down Enter", "survey.2020.GRF"},
+      {"v1.2.3.GRF", "Down Down Down Enter", "v1.2.3.GRF"},
+      {"PLOT1.OLD", "F3 \"PLOT1.OLD\" Enter", "PLOT1.OLD"},
+  };
+  std::string plot;
+  for (const auto& line : kPlotHead) plot += line + "\r\n";
+  for (const Case& c : cases) {
+    FrontFixture fx(c.keys);
+    fx.folder.write(c.file, plot);
+    if (std::string(c.file) == "PLOT1.OLD") fx.folder.write("OTHER.GRF", plot);
+    ASSERT_NO_THROW(front::chooseSavedPlot(*fx.f)) << c.file;
+    EXPECT_EQ(fx.f->st.grfPath, c.path) << c.file;
+    EXPECT_EQ(fx.f->st.grfMode, 1) << c.file;
+    EXPECT_EQ(fx.f->st.savedXName, "SIZE") << c.file;
+  }
+}
+
 TEST(SavedPlotTest, PlotOfAnotherModuleIsNotShownAndLeavesNoDatabase) {
   FrontFixture fx("Down Down Down Enter");
   fx.folder.write("HIST.GRF", "\"T\"\r\nHISTO\r\nA.DBF\r\n1\r\n2\r\n3\r\n");
