@@ -202,8 +202,11 @@ class SdlBackend final : public Backend {
   std::uint64_t polledGeneration_ = 0;     // the generation the last poll saw
   bool firstPoll_ = true;
 
-  // The emulated screen's size at the last poll (for pointer warps between polls).
+  // The emulated screen's size at the last poll, and the screen the polls show: a warp reads
+  // that screen's size as it is now, since the program may have changed the mode (and reset
+  // the mouse to the new mode's middle) since it last polled.
   int screenWidth_ = 640, screenHeight_ = 400;
+  const Screen* polledScreen_ = nullptr;
 
   // A button pressed and released between two polls of the program is reported pressed at
   // the next poll and released at the one after, so that no quick click is lost.
@@ -383,6 +386,7 @@ void SdlBackend::poll(const Screen& screen, LiveInput& input) {
 }
 
 bool SdlBackend::pumpEvents(const Screen& screen, LiveInput& input, bool programPolls) {
+  polledScreen_ = &screen;
   screenWidth_ = std::max(1, screen.width());
   screenHeight_ = std::max(1, screen.height());
   if (releaseButtons_) {
@@ -504,6 +508,10 @@ void SdlBackend::warpPointer(int x, int y) {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
   const Area area = monitorArea(width, height);
+  if (polledScreen_) {
+    screenWidth_ = std::max(1, polledScreen_->width());
+    screenHeight_ = std::max(1, polledScreen_->height());
+  }
   x = std::clamp(x, 0, screenWidth_ - 1);
   y = std::clamp(y, 0, screenHeight_ - 1);
   const int windowX = screenToWindow(x, area.x, area.w, screenWidth_);
