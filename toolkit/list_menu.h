@@ -5,6 +5,10 @@
 
 namespace toolkit {
 
+// Shows buttonLabels 1 .. menuItemCount in a framed list (tk.window; zeros are derived) and
+// runs it until an entry is chosen, Esc, a sideways move or an enabled function key; the
+// outcome is left in dialogExit, chosenItem, functionKeyPressed, selectedButton and
+// firstVisibleItem (see the list menu fields of ToolkitState). F1 shows help and starts over.
 void runListMenu(ToolkitState& tk);
 
 // The scroll thumb's row for first visible entry F of N entries in V rows of a window whose
