@@ -81,6 +81,21 @@ int screenToWindow(int pixel, int areaStart, int areaLength, int screenLength) {
   return areaStart + static_cast<int>(std::floor(centre));
 }
 
+// Typed text in code page 437. A character the PC could not type (the euro sign, say) is
+// dropped rather than arriving as some other key: a "?" would be a wildcard in a file mask.
+std::string typedCp437(const std::string& utf8) {
+  std::string typed;
+  for (std::size_t start = 0; start < utf8.size();) {
+    std::size_t end = start + 1;
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+    const std::string character = utf8.substr(start, end - start);
+    const std::string converted = utf8ToCp437(character);
+    if (converted != "?" || character == "?") typed += converted;
+    start = end;
+  }
+  return typed;
+}
+
 std::string sdlError() {
   const char* text = SDL_GetError();
   return text && *text ? text : "unknown error";
@@ -455,7 +470,7 @@ bool SdlBackend::handleEvent(const SDL_Event& event, LiveInput& input) {
       if (dropText_) text.clear();
       suppressText_ = 0;
       dropText_ = false;
-      input.keys += utf8ToCp437(text);
+      input.keys += typedCp437(text);
       return true;
     }
     case SDL_MOUSEMOTION:

@@ -178,6 +178,12 @@ TEST_F(SdlBackendTest, KeysArriveAsPcCodes) {
        "a+ "},
       {"Ctrl+letter is its control code, once",
        {keyDown(SDLK_a, KMOD_LCTRL), keyDown(SDLK_z, KMOD_RCTRL), textInput("z")}, "\x01\x1a"},
+      {"AltGr characters (Ctrl+Alt on some systems, a key of its own on others) are typed; "
+       "one the PC lacks (the euro sign) types nothing, not a question mark",
+       {keyDown(SDLK_q, KMOD_LCTRL | KMOD_RALT), textInput("@"), keyDown(SDLK_q, KMOD_MODE),
+        textInput("@"), keyDown(SDLK_e, KMOD_LCTRL | KMOD_RALT), textInput("\xE2\x82\xAC"),
+        keyDown(SDLK_7, KMOD_RALT), textInput("{"), textInput("?\xE2\x82\xAC\xC3\xA9?")},
+       "@@{?\x82?"},
       {"keypad: cursor keys without Num Lock, digits with it",
        {keyDown(SDLK_KP_8, KMOD_NONE, SDL_SCANCODE_KP_8),
         keyDown(SDLK_KP_3, KMOD_NONE, SDL_SCANCODE_KP_3),
