@@ -50,12 +50,8 @@ double extractSeconds(const std::string& table, int groupField, std::uintmax_t& 
 int main(int argc, char** argv) {
   const long records = argc > 1 ? std::atol(argv[1]) : 1000000;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
-  std::string pattern = (std::filesystem::temp_directory_path() / "gyro-front-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const std::filesystem::path folder = pattern;
+  const std::filesystem::path folder = bench::makeBenchFolder("gyro-front-bench");
+  if (folder.empty()) return 1;
   std::filesystem::current_path(folder);   // the swap file is written in the current folder
   const std::string table = "BENCH.DBF";
   std::string error;

@@ -2,12 +2,26 @@
 // a character field (LABEL, ten distinct values), written with toolkit::DbfWriter.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "toolkit/dbf_writer.h"
 
 namespace bench {
+
+// A new folder under the system's temporary folder, named from `stem`; empty (after a line on
+// standard error) when it cannot be made.
+inline std::filesystem::path makeBenchFolder(const char* stem) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return {};
+  }
+  return pattern;
+}
 
 inline bool writeLargeTable(const std::string& path, long records, std::string* error) {
   toolkit::DbfWriter writer({{"X", 'N', 10, 3}, {"Y", 'N', 10, 3}, {"Z", 'N', 10, 3}, {"LABEL", 'C', 12, 0}});

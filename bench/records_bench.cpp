@@ -20,12 +20,8 @@
 
 int main(int argc, char** argv) {
   const long records = argc > 1 ? std::atol(argv[1]) : 1000000;
-  std::string pattern = (std::filesystem::temp_directory_path() / "gyro-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const std::filesystem::path folder = pattern;
+  const std::filesystem::path folder = bench::makeBenchFolder("gyro-bench");
+  if (folder.empty()) return 1;
   const std::string table = (folder / "BENCH.DBF").string();
 
   std::string error;
