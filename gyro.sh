@@ -6,10 +6,12 @@
 #   ./gyro.sh build   build only
 # Missing Debian packages are installed first (as root, or through sudo).
 # GYRO_BUILD_DIR picks the build folder (default build/); GYRO_SANITIZE=1 builds with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; GYRO_JOBS sets how many compilers and tests
+# run at once (default: every core).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"
+jobs=${GYRO_JOBS:-$(nproc)}
 
 packages=(build-essential cmake libsdl2-dev libpng-dev seabios googletest libgtest-dev
           libbenchmark-dev xvfb xauth)
@@ -38,7 +40,7 @@ build() {
     extra+=(-DGYRO_SANITIZE=ON -DGYRO_BUILD_BENCH=OFF)
   fi
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "${extra[@]}" >/dev/null
-  cmake --build "$dir" -j"$(nproc)"
+  cmake --build "$dir" -j"$jobs"
   BUILD_DIR=$dir
 }
 
@@ -46,7 +48,7 @@ case "${1:-}" in
   build) build ;;
   test)
     build
-    ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --schedule-random
+    ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$jobs" --schedule-random
     ;;
   demo)
     build
