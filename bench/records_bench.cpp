@@ -14,7 +14,7 @@
 #include "bench/large_table.h"
 #include "device/device.h"
 #include "front/front_state.h"
-#include "front/records.h"
+#include "toolkit/dbf_records.h"
 #include "toolkit/dbf_header.h"
 #include "toolkit/numbers.h"
 
@@ -45,9 +45,9 @@ int main(int argc, char** argv) {
   double sum = 0;
   std::size_t labelBytes = 0;
   long read = 0;
-  for (std::int32_t r = 1; front::readRecord(f.tk, r, text, deleted); ++r) {
-    for (int i = 1; i <= 3; ++i) sum += toolkit::numericValue(front::fieldText(f.tk, text, i));
-    labelBytes += front::fieldText(f.tk, text, 4).size();
+  for (std::int32_t r = 1; toolkit::readRecord(f.tk, r, text, deleted); ++r) {
+    for (int i = 1; i <= 3; ++i) sum += toolkit::numericValue(toolkit::fieldText(f.tk, text, i));
+    labelBytes += toolkit::fieldText(f.tk, text, 4).size();
     ++read;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -3,7 +3,7 @@
 #include "front/field_selection.h"
 
 #include "front/front_text.h"
-#include "front/records.h"
+#include "toolkit/dbf_records.h"
 #include "front/swap_file.h"
 #include "toolkit/dbf_header.h"
 #include "toolkit/file_chooser.h"
@@ -157,7 +157,7 @@ void selectFromSavedPlot(FrontContext& f) {
   FrontState& st = f.st;
   tk.databasePath = st.savedDatabase;
   toolkit::reopenDatabase(tk);
-  loadMissingCodes(f);
+  toolkit::loadMissingCodes(f.tk);
   const std::string* names[] = {&st.savedXName, &st.savedYName, &st.savedZName};
   for (std::size_t k = 1; k <= 3; ++k) {
     st.selectedFields[k] = findFieldByName(f, *names[k - 1]);

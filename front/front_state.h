@@ -14,7 +14,6 @@
 namespace front {
 
 inline constexpr const char* kModuleTitle = "GYRO - XYZ Data Visualization";
-inline constexpr char kNoCodeMark = '\xff';   // a field without a missing-value code
 
 struct FrontState {
   std::string moduleTitle = kModuleTitle;
@@ -51,10 +50,6 @@ struct FrontState {
   int startedWithPlotFile = 0;      // the plot came from the command line: end after it
   std::string plotFileTag;          // line 2 of the plot file ("GYRO" for this module)
   // grfMode, startedWithPlotFile and grfPath are cleared by showSavedPlot.
-
-  // --- missing-value codes ------------------------------------------------------------
-  std::vector<std::string> missingCodes{""};  // from index 1; kNoCodeMark alone for none
-  int missingCodesLoaded = 0;
 };
 
 struct FrontContext {

@@ -5,7 +5,7 @@
 
 #include "front/entry_launch.h"
 #include "front/field_selection.h"
-#include "front/records.h"
+#include "toolkit/dbf_records.h"
 #include "front/saved_plot_chooser.h"
 #include "front/startup.h"
 #include "toolkit/dbf_header.h"
@@ -124,7 +124,7 @@ void chooseDatabase(FrontContext& f) {
   tk.databaseOpen = 0;
   tk.plotFileMode = false;
   toolkit::chooseFile(tk);
-  loadMissingCodes(f);
+  toolkit::loadMissingCodes(f.tk);
 }
 
 }  // namespace front

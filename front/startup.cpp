@@ -8,7 +8,7 @@
 #include "device/program_exit.h"
 #include "front/front_text.h"
 #include "front/module_menu.h"
-#include "front/records.h"
+#include "toolkit/dbf_records.h"
 #include "front/saved_plot_chooser.h"
 #include "toolkit/configuration.h"
 #include "toolkit/dbf_header.h"
@@ -195,7 +195,7 @@ void startFrontProgram(FrontContext& f) {
   prepareMenuEntries(f);
   if (!tk.databasePath.empty()) {
     toolkit::reopenDatabase(tk);
-    loadMissingCodes(f);
+    toolkit::loadMissingCodes(f.tk);
   }
   if (!commandLineEmpty) startWithCommandLinePlot(f);
   runModuleMenu(f);

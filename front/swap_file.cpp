@@ -20,7 +20,7 @@
 #include "device/files.h"
 #include "device/program_exit.h"
 #include "front/front_text.h"
-#include "front/records.h"
+#include "toolkit/dbf_records.h"
 #include "toolkit/dbf_header.h"
 #include "toolkit/error_report.h"
 #include "toolkit/file_chooser.h"
@@ -169,10 +169,10 @@ bool collectGroups(FrontContext& f) {
   std::string record;
   bool deleted = false;
   for (std::int32_t r = 1; r <= tk.recordCount; ++r) {
-    if (!readRecord(tk, r, record, deleted)) break;   // past the records the file holds
+    if (!toolkit::readRecord(tk, r, record, deleted)) break;   // past the records the file holds
     if (deleted) continue;
-    const std::string_view raw = fieldText(tk, record, g);
-    if (isMissing(f, g, raw)) continue;
+    const std::string_view raw = toolkit::fieldText(tk, record, g);
+    if (toolkit::isMissing(tk, g, raw)) continue;
     if (groups.find(raw) >= 0) continue;
     if (static_cast<int>(groups.size()) + 1 > kMaxGroups) {
       toolkit::showMessage(tk, "Maximum possible groups is " + std::to_string(kMaxGroups),
@@ -222,18 +222,20 @@ void writeSwapFile(FrontContext& f) {
   std::string record;
   bool deleted = false;
   for (std::int32_t r = 1; r <= tk.recordCount; ++r) {
-    if (!readRecord(tk, r, record, deleted)) break;
+    if (!toolkit::readRecord(tk, r, record, deleted)) break;
     if (deleted) continue;
     int group = 1;
     if (g != 0) {
-      const std::string_view raw = fieldText(tk, record, g);
-      if (isMissing(f, g, raw)) continue;
+      const std::string_view raw = toolkit::fieldText(tk, record, g);
+      if (toolkit::isMissing(tk, g, raw)) continue;
       group = groups.find(raw) + 1;
     }
-    const std::string_view tx = fieldText(tk, record, fx);
-    const std::string_view ty = fieldText(tk, record, fy);
-    const std::string_view tz = fieldText(tk, record, fz);
-    if (isMissing(f, fx, tx) || isMissing(f, fy, ty) || isMissing(f, fz, tz)) continue;
+    const std::string_view tx = toolkit::fieldText(tk, record, fx);
+    const std::string_view ty = toolkit::fieldText(tk, record, fy);
+    const std::string_view tz = toolkit::fieldText(tk, record, fz);
+    if (toolkit::isMissing(tk, fx, tx) || toolkit::isMissing(tk, fy, ty) ||
+        toolkit::isMissing(tk, fz, tz))
+      continue;
     appendSwapDataLine(out, singleValue(tx), singleValue(ty), singleValue(tz), group, r);
     out += "\r\n";
   }

@@ -13,6 +13,8 @@
 
 namespace toolkit {
 
+inline constexpr char kNoCodeMark = '\xff';   // a field without a missing-value code
+
 // Which program the toolkit is built into: it words the error report and the help call.
 enum class Program { Plot, Front };
 
@@ -133,6 +135,12 @@ struct ToolkitState {
   std::int64_t dataStart = 0;        // byte offset of record 1; records lie storedRecordLength apart
   std::int32_t recordsInFile = 0;    // whole records the file really holds (<= recordCount)
   device::files::BlockFile databaseFile;  // open for 32-byte block reads while databaseOpen
+
+  // --- missing-value codes of the open database (dbf_records.h) ---------------------------
+  // Set by loadMissingCodes (the front program after choosing or reopening a table, the plot
+  // program before it tells why a record is not plotted); read by isMissing.
+  std::vector<std::string> missingCodes{""};  // from index 1; kNoCodeMark alone for none
+  int missingCodesLoaded = 0;
 
   // --- monitor choice (monitor_choice.h) --------------------------------------------------
   double screenMode = 12;           // the result: 2, 3, 9 or 12

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "front/field_selection.h"
-#include "front/records.h"
+#include "toolkit/dbf_records.h"
 #include "front/swap_file.h"
 #include "tests/front/front_fixture.h"
 #include "tests/support/dbf_fixture.h"
@@ -26,11 +26,11 @@ Expected expectedPoints(front::FrontContext& f) {
   Expected out;
   std::string record;
   bool deleted = false;
-  for (std::int32_t r = 1; front::readRecord(f.tk, r, record, deleted); ++r) {
+  for (std::int32_t r = 1; toolkit::readRecord(f.tk, r, record, deleted); ++r) {
     if (deleted) continue;
     std::array<float, 3> v{};
     for (std::size_t k = 0; k < 3; ++k) {
-      v[k] = static_cast<float>(toolkit::numericValue(front::fieldText(f.tk, record, f.st.selectedFields[k + 1])));
+      v[k] = static_cast<float>(toolkit::numericValue(toolkit::fieldText(f.tk, record, f.st.selectedFields[k + 1])));
     }
     out.values.push_back(v);
     out.records.push_back(r);

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "device/screen.h"
-#include "front/records.h"
+#include "toolkit/dbf_records.h"
 #include "tests/front/front_fixture.h"
 #include "toolkit/error_report.h"
 #include "toolkit/items.h"
@@ -104,8 +104,8 @@ TEST(SwapFileTest, WholeFileWithGroupsMissingCodesAndDeletedRecords) {
   for (std::size_t i = 0; i < rows.size(); ++i) marked.addRecord(rows[i], i == 1 ? '*' : ' ');
   fx.folder.write("T.mv", "x: -99\r\nKIND:n/a\r\n");
   fx.openTable(marked);
-  front::loadMissingCodes(*fx.f);
-  ASSERT_EQ(fx.f->st.missingCodesLoaded, 1);
+  toolkit::loadMissingCodes(fx.f->tk);
+  ASSERT_EQ(fx.f->tk.missingCodesLoaded, 1);
   chooseXyzAndGroup(*fx.f, 4);
   ASSERT_TRUE(front::extractPlotData(*fx.f));
   const std::vector<std::string> want = {

@@ -1,4 +1,5 @@
-// Records of the open database and its missing-value codes.
+// Records of the open database and its missing-value codes, for both programs: the front
+// program reads every record into the swap file, the plot program one record for its box.
 //
 // A record is gathered from the 32-byte blocks of tk.databaseFile: record r (from 1) has its
 // deletion byte at dataStart + (r - 1) * storedRecordLength, and the recordLength bytes from
@@ -16,29 +17,28 @@
 #include <string>
 #include <string_view>
 
-#include "front/front_state.h"
 #include "toolkit/dbf_header.h"   // isNumericType
 #include "toolkit/toolkit_state.h"
 
-namespace front {
+namespace toolkit {
 
 // Record r into `text` (recordLength - 1 characters; the caller's buffer is reused, so a
 // loop over the table does not allocate) and whether it is deleted (a deletion byte other
 // than a blank: "*", or NUL). False, with `text` untouched, when record r is absent: r < 1,
 // no open database, or r past the whole records the file holds (recordsInFile).
-bool readRecord(toolkit::ToolkitState& tk, std::int32_t r, std::string& text, bool& deleted);
+bool readRecord(ToolkitState& tk, std::int32_t r, std::string& text, bool& deleted);
 
 // Field i's raw text (fieldLengths(i) characters, blanks included) inside a record text; a
 // view into `record`. Empty for a field number that is not a field.
-std::string_view fieldText(const toolkit::ToolkitState& tk, std::string_view record, int i);
+std::string_view fieldText(const ToolkitState& tk, std::string_view record, int i);
 
-// Reads the code file of tk.databasePath into st.missingCodes (one entry per field, from 1;
-// kNoCodeMark alone for a field without a code) and sets st.missingCodesLoaded when a file
+// Reads the code file of tk.databasePath into tk.missingCodes (one entry per field, from 1;
+// kNoCodeMark alone for a field without a code) and sets tk.missingCodesLoaded when a file
 // was found and read. Trims the blanks around tk.fieldNames when a file is found.
-void loadMissingCodes(FrontContext& f);
+void loadMissingCodes(ToolkitState& tk);
 
 // True when a code file is loaded, field i has a code, and `text` (the field's raw text)
 // carries it: equal values for a numeric field, the same characters for any other.
-bool isMissing(const FrontContext& f, int i, std::string_view text);
+bool isMissing(const ToolkitState& tk, int i, std::string_view text);
 
-}  // namespace front
+}  // namespace toolkit

@@ -1,5 +1,5 @@
 // Record access and missing-value codes of the open database.
-#include "front/records.h"
+#include "toolkit/dbf_records.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "device/files.h"
-#include "front/front_text.h"
 #include "toolkit/error_report.h"
 #include "toolkit/numbers.h"
+#include "toolkit/text.h"
 
-namespace front {
+namespace toolkit {
 namespace {
 
 using device::files::BlockFile;
@@ -23,7 +23,7 @@ constexpr int kReadRecordLocation = 2700;
 
 // The code file's name for a database: its name without the extension, then ".mv"; a bare
 // name is looked for in the chooser's folder. Empty when the database name has no extension.
-std::string codeFileName(const toolkit::ToolkitState& tk) {
+std::string codeFileName(const ToolkitState& tk) {
   if (!device::files::hasExtension(tk.databasePath)) return {};
   std::string name = device::files::withoutExtension(tk.databasePath) + ".mv";
   if (!device::files::hasFolder(name)) name = tk.currentFolder + name;
@@ -32,7 +32,7 @@ std::string codeFileName(const toolkit::ToolkitState& tk) {
 
 }  // namespace
 
-bool readRecord(toolkit::ToolkitState& tk, std::int32_t r, std::string& text, bool& deleted) {
+bool readRecord(ToolkitState& tk, std::int32_t r, std::string& text, bool& deleted) {
   if (r < 1 || r > tk.recordsInFile || !tk.databaseFile.isOpen()) return false;
 
   constexpr int kBlock = BlockFile::kBlockSize;
@@ -49,7 +49,7 @@ bool readRecord(toolkit::ToolkitState& tk, std::int32_t r, std::string& text, bo
   std::size_t gathered = 0;        // bytes of the record taken so far, deletion byte included
   while (gathered < need) {
     if (!tk.databaseFile.readBlock(b, block)) {
-      throw toolkit::ProgramError{kReadErrorCode, kReadRecordLocation,
+      throw ProgramError{kReadErrorCode, kReadRecordLocation,
                                   "record " + std::to_string(r) + " lies past the end of " +
                                       tk.databasePath};
     }
@@ -69,23 +69,21 @@ bool readRecord(toolkit::ToolkitState& tk, std::int32_t r, std::string& text, bo
   return true;
 }
 
-std::string_view fieldText(const toolkit::ToolkitState& tk, std::string_view record, int i) {
+std::string_view fieldText(const ToolkitState& tk, std::string_view record, int i) {
   if (i < 1 || i > tk.fieldCount || i >= static_cast<int>(tk.fieldOffsets.size())) return {};
   const auto start = static_cast<std::size_t>(tk.fieldOffsets[i] - 1);
   if (start >= record.size()) return {};
   return record.substr(start, static_cast<std::size_t>(tk.fieldLengths[i]));
 }
 
-void loadMissingCodes(FrontContext& f) {
-  toolkit::ToolkitState& tk = f.tk;
-  FrontState& st = f.st;
-  st.missingCodesLoaded = 0;
+void loadMissingCodes(ToolkitState& tk) {
+  tk.missingCodesLoaded = 0;
   const std::string name = codeFileName(tk);
   if (name.empty() || !device::files::fileExists(name)) return;
 
   const std::string noCode(1, kNoCodeMark);
-  st.missingCodes.assign(static_cast<std::size_t>(tk.fieldCount) + 1, noCode);
-  st.missingCodes[0].clear();
+  tk.missingCodes.assign(static_cast<std::size_t>(tk.fieldCount) + 1, noCode);
+  tk.missingCodes[0].clear();
   std::vector<std::string> upperNames(static_cast<std::size_t>(tk.fieldCount) + 1);
   for (int i = 1; i <= tk.fieldCount; ++i) {
     tk.fieldNames[i] = std::string(trimBoth(tk.fieldNames[i]));
@@ -106,25 +104,22 @@ void loadMissingCodes(FrontContext& f) {
       if (upperNames[i] == field) found = i;   // of several with one name, the last counts
     }
     if (found == 0) break;
-    st.missingCodes[found] = code.empty() ? noCode : std::string(code);
+    tk.missingCodes[found] = code.empty() ? noCode : std::string(code);
   }
-  st.missingCodesLoaded = 1;
+  tk.missingCodesLoaded = 1;
 }
 
-bool isMissing(const FrontContext& f, int i, std::string_view text) {
-  const toolkit::ToolkitState& tk = f.tk;
-  const FrontState& st = f.st;
-  if (st.missingCodesLoaded == 0 || i < 1 || i >= static_cast<int>(st.missingCodes.size()) ||
+bool isMissing(const ToolkitState& tk, int i, std::string_view text) {
+  if (tk.missingCodesLoaded == 0 || i < 1 || i >= static_cast<int>(tk.missingCodes.size()) ||
       i > tk.fieldCount) {
     return false;
   }
-  const std::string& code = st.missingCodes[i];
+  const std::string& code = tk.missingCodes[i];
   if (code.size() == 1 && code[0] == kNoCodeMark) return false;
-  if (toolkit::isNumericType(tk.fieldTypes[i])) {
-    return toolkit::singlePrecision(toolkit::numericValue(text)) ==
-           toolkit::singlePrecision(toolkit::numericValue(code));
+  if (isNumericType(tk.fieldTypes[i])) {
+    return singlePrecision(numericValue(text)) == singlePrecision(numericValue(code));
   }
   return text == code;
 }
 
-}  // namespace front
+}  // namespace toolkit

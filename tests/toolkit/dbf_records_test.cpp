@@ -1,6 +1,6 @@
 // Record access and missing-value codes: records gathered from 32-byte blocks wherever they
 // start, deleted records, short files, real tables' values, and the ".mv" code file.
-#include "front/records.h"
+#include "toolkit/dbf_records.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "device/device.h"
-#include "front/front_state.h"
 #include "tests/support/dbf_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "toolkit/dbf_header.h"
@@ -25,16 +24,17 @@ using toolkit::DbfField;
 using toolkit::DbfLayout;
 using toolkit::DbfWriter;
 
-// A front context on a headless device with `path` opened as its database.
+// The toolkit's fields on a headless device with `path` opened as the database.
 struct OpenTable {
   explicit OpenTable(const std::string& path, const std::string& script = "")
-      : dev(device::Device::headless(script)), f(std::make_unique<front::FrontContext>(*dev)) {
-    f->tk.databasePath = path;
-    toolkit::openDatabase(f->tk);
+      : dev(device::Device::headless(script)),
+        state(std::make_unique<toolkit::ToolkitState>(*dev, toolkit::Program::Front)) {
+    state->databasePath = path;
+    toolkit::openDatabase(*state);
   }
-  toolkit::ToolkitState& tk() { return f->tk; }
+  toolkit::ToolkitState& tk() { return *state; }
   std::unique_ptr<device::Device> dev;
-  std::unique_ptr<front::FrontContext> f;
+  std::unique_ptr<toolkit::ToolkitState> state;
 };
 
 // --- records from blocks -------------------------------------------------------------------
@@ -84,10 +84,10 @@ TEST_P(RecordBlocks, EveryRecordReadsBackWhole) {
   std::string text;
   for (int r = 1; r <= c.records; ++r) {
     bool deleted = false;
-    ASSERT_TRUE(front::readRecord(t.tk(), r, text, deleted)) << "record " << r;
+    ASSERT_TRUE(toolkit::readRecord(t.tk(), r, text, deleted)) << "record " << r;
     EXPECT_EQ(text, contentOf(r, c.fieldWidth)) << "record " << r;
     EXPECT_EQ(deleted, deletionByteOf(r) != ' ') << "record " << r;
-    EXPECT_EQ(front::fieldText(t.tk(), text, 1), contentOf(r, c.fieldWidth)) << "record " << r;
+    EXPECT_EQ(toolkit::fieldText(t.tk(), text, 1), contentOf(r, c.fieldWidth)) << "record " << r;
   }
 }
 
@@ -111,12 +111,12 @@ TEST(RecordBlocks, RecordOnTheLastByteOfABlock) {
   ASSERT_EQ(t.tk().dataStart % 32, 31);
   std::string text;
   bool deleted = false;
-  ASSERT_TRUE(front::readRecord(t.tk(), 1, text, deleted));
+  ASSERT_TRUE(toolkit::readRecord(t.tk(), 1, text, deleted));
   EXPECT_TRUE(deleted);
   EXPECT_EQ(text, "xy -1.5");
-  EXPECT_EQ(front::fieldText(t.tk(), text, 1), "xy");
-  EXPECT_EQ(front::fieldText(t.tk(), text, 2), " -1.5");
-  ASSERT_TRUE(front::readRecord(t.tk(), 2, text, deleted));
+  EXPECT_EQ(toolkit::fieldText(t.tk(), text, 1), "xy");
+  EXPECT_EQ(toolkit::fieldText(t.tk(), text, 2), " -1.5");
+  ASSERT_TRUE(toolkit::readRecord(t.tk(), 2, text, deleted));
   EXPECT_FALSE(deleted);
   EXPECT_EQ(text, "zz 12.0");
 }
@@ -135,15 +135,15 @@ TEST(RecordBlocks, RecordsPastTheFileAreAbsent) {
   std::string text = "untouched";
   bool deleted = true;
   for (int r : {0, -1, 8, 10, 11}) {
-    EXPECT_FALSE(front::readRecord(t.tk(), r, text, deleted)) << "record " << r;
+    EXPECT_FALSE(toolkit::readRecord(t.tk(), r, text, deleted)) << "record " << r;
     EXPECT_EQ(text, "untouched") << "record " << r;
   }
-  ASSERT_TRUE(front::readRecord(t.tk(), 7, text, deleted));
+  ASSERT_TRUE(toolkit::readRecord(t.tk(), 7, text, deleted));
   EXPECT_EQ(text, "7       ");
   EXPECT_FALSE(deleted);
 
   toolkit::closeDatabase(t.tk());
-  EXPECT_FALSE(front::readRecord(t.tk(), 1, text, deleted));
+  EXPECT_FALSE(toolkit::readRecord(t.tk(), 1, text, deleted));
 }
 
 TEST(RecordBlocks, FortyThousandRecordsAllCount) {
@@ -154,10 +154,10 @@ TEST(RecordBlocks, FortyThousandRecordsAllCount) {
   std::string text;
   bool deleted = false;
   for (int r : {1, 32767, 32768, 32769, 40000}) {
-    ASSERT_TRUE(front::readRecord(t.tk(), r, text, deleted)) << r;
-    EXPECT_EQ(toolkit::numericValue(front::fieldText(t.tk(), text, 1)), r);
+    ASSERT_TRUE(toolkit::readRecord(t.tk(), r, text, deleted)) << r;
+    EXPECT_EQ(toolkit::numericValue(toolkit::fieldText(t.tk(), text, 1)), r);
   }
-  EXPECT_FALSE(front::readRecord(t.tk(), 40001, text, deleted));
+  EXPECT_FALSE(toolkit::readRecord(t.tk(), 40001, text, deleted));
 }
 
 TEST(RecordBlocks, FieldTextOutsideTheFields) {
@@ -168,10 +168,10 @@ TEST(RecordBlocks, FieldTextOutsideTheFields) {
   OpenTable t("T.DBF");
   std::string text;
   bool deleted = false;
-  ASSERT_TRUE(front::readRecord(t.tk(), 1, text, deleted));
-  EXPECT_EQ(front::fieldText(t.tk(), text, 2), "  12");
-  for (int i : {0, -1, 3}) EXPECT_EQ(front::fieldText(t.tk(), text, i), "") << "field " << i;
-  EXPECT_EQ(front::fieldText(t.tk(), "ab", 2), "");   // a text too short for the field
+  ASSERT_TRUE(toolkit::readRecord(t.tk(), 1, text, deleted));
+  EXPECT_EQ(toolkit::fieldText(t.tk(), text, 2), "  12");
+  for (int i : {0, -1, 3}) EXPECT_EQ(toolkit::fieldText(t.tk(), text, i), "") << "field " << i;
+  EXPECT_EQ(toolkit::fieldText(t.tk(), "ab", 2), "");   // a text too short for the field
 }
 
 // --- real tables -----------------------------------------------------------------------------
@@ -232,9 +232,9 @@ TEST_P(RealTableValues, ReadBack) {
   ASSERT_EQ(t.tk().databaseOpen, 1);
   std::string text;
   bool deleted = false;
-  ASSERT_TRUE(front::readRecord(t.tk(), v.record, text, deleted));
+  ASSERT_TRUE(toolkit::readRecord(t.tk(), v.record, text, deleted));
   ASSERT_EQ(static_cast<int>(text.size()), t.tk().recordLength - 1);
-  const std::string_view field = front::fieldText(t.tk(), text, v.field);
+  const std::string_view field = toolkit::fieldText(t.tk(), text, v.field);
   ASSERT_EQ(static_cast<int>(field.size()), t.tk().fieldLengths[v.field]);
   if (v.text != nullptr) {
     EXPECT_EQ(trimmed(field), v.text);
@@ -272,7 +272,7 @@ TEST(RealTableValues, EveryValueAsTheFileHoldsIt) {
     std::string text, number;
     bool deleted = false;
     for (std::size_t r = 0; r < count; ++r) {
-      ASSERT_TRUE(front::readRecord(t.tk(), static_cast<std::int32_t>(r + 1), text, deleted)) << entry.path();
+      ASSERT_TRUE(toolkit::readRecord(t.tk(), static_cast<std::int32_t>(r + 1), text, deleted)) << entry.path();
       std::size_t at = headerLength + r * stride;
       ASSERT_EQ(deleted, bytes.at(at) != ' ') << entry.path() << " record " << r + 1;
       ++at;
@@ -280,7 +280,7 @@ TEST(RealTableValues, EveryValueAsTheFileHoldsIt) {
       for (std::size_t i = 0; i < widths.size(); ++i) {
         const std::string_view expected = all.substr(at, widths[i]);
         at += widths[i];
-        const std::string_view field = front::fieldText(t.tk(), text, static_cast<int>(i + 1));
+        const std::string_view field = toolkit::fieldText(t.tk(), text, static_cast<int>(i + 1));
         if (field != expected) {
           FAIL() << entry.path() << " record " << r + 1 << " field " << i + 1 << ": \"" << field << "\" for \""
                  << expected << "\"";
@@ -308,7 +308,7 @@ TEST(RealTableValues, DeletedRecordsAndTablesWithoutRecordsOrFields) {
     std::vector<int> deletedRecords;
     std::string text;
     bool deleted = false;
-    for (int r = 1; front::readRecord(t.tk(), r, text, deleted); ++r) {
+    for (int r = 1; toolkit::readRecord(t.tk(), r, text, deleted); ++r) {
       if (deleted) deletedRecords.push_back(r);
     }
     const bool marked = entry.path().filename() == "dbase_03.dbf";
@@ -319,11 +319,11 @@ TEST(RealTableValues, DeletedRecordsAndTablesWithoutRecordsOrFields) {
   OpenTable noFields((gyro_test::sharedDbfFolder() / "storms_xyz.dbf").string());
   std::string text = "x";
   bool deleted = true;
-  ASSERT_TRUE(front::readRecord(noFields.tk(), 71, text, deleted));
+  ASSERT_TRUE(toolkit::readRecord(noFields.tk(), 71, text, deleted));
   EXPECT_EQ(text, "");
   EXPECT_FALSE(deleted);
   OpenTable noRecords((gyro_test::sharedDbfFolder() / "carts.dbf").string());
-  EXPECT_FALSE(front::readRecord(noRecords.tk(), 1, text, deleted));
+  EXPECT_FALSE(toolkit::readRecord(noRecords.tk(), 1, text, deleted));
 }
 
 TEST(RealTableValues, CodesOnAMixedCaseFieldName) {
@@ -332,14 +332,14 @@ TEST(RealTableValues, CodesOnAMixedCaseFieldName) {
   std::filesystem::create_symlink(gyro_test::sharedDbfFolder() / "dbase_03.dbf", folder.path() / "dbase_03.dbf");
   folder.write("dbase_03.mv", "max_pdop : 4.4\r\nSTD_DEV:0\r\n");
   OpenTable t("dbase_03.dbf");
-  front::loadMissingCodes(*t.f);
-  ASSERT_EQ(t.f->st.missingCodesLoaded, 1);
+  toolkit::loadMissingCodes(t.tk());
+  ASSERT_EQ(t.tk().missingCodesLoaded, 1);
   std::vector<int> pdop, stdDev;
   std::string text;
   bool deleted = false;
-  for (int r = 1; front::readRecord(t.tk(), r, text, deleted); ++r) {
-    if (front::isMissing(*t.f, 11, front::fieldText(t.tk(), text, 11))) pdop.push_back(r);
-    if (front::isMissing(*t.f, 28, front::fieldText(t.tk(), text, 28))) stdDev.push_back(r);
+  for (int r = 1; toolkit::readRecord(t.tk(), r, text, deleted); ++r) {
+    if (toolkit::isMissing(t.tk(), 11, toolkit::fieldText(t.tk(), text, 11))) pdop.push_back(r);
+    if (toolkit::isMissing(t.tk(), 28, toolkit::fieldText(t.tk(), text, 28))) stdDev.push_back(r);
   }
   EXPECT_EQ(pdop, (std::vector<int>{6, 7, 8}));
   EXPECT_EQ(stdDev, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14}));   // blank values
@@ -399,10 +399,10 @@ TEST_P(MissingCodes, MarkTheValuesTheyName) {
   DbfWriter(codeFields()).save("T.DBF");
   if (c.codeFile != nullptr) folder.write("t.MV", c.codeFile);   // found without regard to case
   OpenTable t("T.DBF");
-  front::loadMissingCodes(*t.f);
-  EXPECT_EQ(t.f->st.missingCodesLoaded, c.codeFile != nullptr ? 1 : 0);
+  toolkit::loadMissingCodes(t.tk());
+  EXPECT_EQ(t.tk().missingCodesLoaded, c.codeFile != nullptr ? 1 : 0);
   for (const Probe& p : c.probes) {
-    EXPECT_EQ(front::isMissing(*t.f, p.field, p.text), p.missing)
+    EXPECT_EQ(toolkit::isMissing(t.tk(), p.field, p.text), p.missing)
         << "field " << p.field << " text \"" << p.text << "\"";
   }
 }
@@ -433,8 +433,8 @@ TEST(MissingCodes, CodeFileNameFollowsTheDatabaseName) {
     OpenTable t(c.database);
     t.tk().currentFolder = c.folder;
     ASSERT_EQ(t.tk().databaseOpen, 1) << c.database;
-    front::loadMissingCodes(*t.f);
-    EXPECT_EQ(t.f->st.missingCodesLoaded, c.loaded ? 1 : 0) << c.database << " with " << c.codeFile;
+    toolkit::loadMissingCodes(t.tk());
+    EXPECT_EQ(t.tk().missingCodesLoaded, c.loaded ? 1 : 0) << c.database << " with " << c.codeFile;
   }
 }
 
@@ -444,11 +444,11 @@ TEST(MissingCodes, LoadingTrimsTheFieldNames) {
   folder.write("T.mv", "PAD: 3\r\n");
   OpenTable t("T.DBF");
   ASSERT_EQ(t.tk().fieldNames[1], " PAD ");
-  front::loadMissingCodes(*t.f);
+  toolkit::loadMissingCodes(t.tk());
   EXPECT_EQ(t.tk().fieldNames[1], "PAD");
-  EXPECT_TRUE(front::isMissing(*t.f, 1, "   3"));
-  EXPECT_FALSE(front::isMissing(*t.f, 2, "   3"));
-  EXPECT_FALSE(front::isMissing(*t.f, 3, "   3"));   // no such field
+  EXPECT_TRUE(toolkit::isMissing(t.tk(), 1, "   3"));
+  EXPECT_FALSE(toolkit::isMissing(t.tk(), 2, "   3"));
+  EXPECT_FALSE(toolkit::isMissing(t.tk(), 3, "   3"));   // no such field
 }
 
 }  // namespace
