@@ -15,6 +15,7 @@
 //   takeKey, takeLiveKey          the next key: from the script, then from live input
 //   takePointer, movePointer      clicks and the pointer, in mouse driver units
 //   now, sleep, play              time and sound, through the backend's clock
+//   spinStepDue                   the auto-rotation's pace: virtual while scripted, else its own
 #include "device/device.h"
 
 #include <algorithm>
@@ -295,6 +296,12 @@ void Device::movePointer(int x, int y) {
 }
 
 double Device::now() { return backend_->now(); }
+
+bool Device::spinStepDue() {
+  const bool scripted = idleLeft_ > 0 || scriptPos_ < script_.size();
+  if (scripted || !backend_->hasLiveInput()) return true;
+  return spinPace_.stepDue(backend_->now());
+}
 
 void Device::sleep(double seconds) {
   backend_->sleep(seconds, screen_, live_);

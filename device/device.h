@@ -16,6 +16,7 @@
 #include "device/mouse.h"
 #include "device/screen.h"
 #include "device/sound.h"
+#include "device/spin_pace.h"
 
 namespace device {
 
@@ -63,6 +64,11 @@ class Device {
   void sleep(double seconds);         // keeps the window alive meanwhile
   void play(const std::vector<Tone>& tones, bool wait);
   MusicState& music() { return music_; }
+  // Whether the auto-rotation takes its next step now. While a key script supplies the input,
+  // and on a backend nobody types at, every call says yes (virtual time: one step per key
+  // read that finds no key); with live input the steps keep the pace of spin_pace.h on the
+  // backend's clock, and a caller told no goes on reading keys and polling the mouse.
+  bool spinStepDue();
 
   // --- the key script across programs -------------------------------------------------
   // Where the script stands, for a child to continue it; and taking back where it ended.
@@ -99,6 +105,7 @@ class Device {
   Mouse mouse_;
   bool mousePresent_ = true;
   MusicState music_;
+  SpinPace spinPace_{spinStepsPerSecond()};
   LiveInput live_;
   std::vector<ScriptItem> script_;
   std::size_t scriptPos_ = 0;

@@ -250,7 +250,9 @@ void waitForPlotCommand(PlotContext& p) {
     }
     const std::string key = con.readKey();
     if (key.empty()) {
-      if (p.st.autoRotation.any()) {
+      // An auto-rotation takes its step when its pace says so; until then keys and clicks
+      // are watched for as usual.
+      if (p.st.autoRotation.any() && p.dev.spinStepDue()) {
         tk.pendingKey.clear();
         break;
       }

@@ -1,6 +1,8 @@
-// The rotation loop. There is no timer: while an auto-rotation runs, the command wait returns
-// at once when nothing is waiting, the command step turns the view by one angleStep, and the
-// loop redraws, as fast as the picture can be drawn.
+// The rotation loop. While an auto-rotation runs, the command wait returns with no key when
+// nothing is waiting and the device says a step is due, the command step turns the view by
+// one angleStep, and the loop redraws. Headless (and under a key script) every empty key read
+// is a step, so the plot turns as fast as it can be drawn; in a window the steps keep the
+// device's spin pace (device/spin_pace.h), whatever the display and the number of points.
 #include "plot/rotation_loop.h"
 
 #include "plot/button_bars.h"

@@ -36,7 +36,10 @@ inline std::vector<std::string> swapHeadWithLabels(int count) {
 class PlotScreen {
  public:
   explicit PlotScreen(int mode = 12, std::string_view script = "")
-      : dev(device::Device::headless(script)), p(std::make_unique<plot::PlotContext>(*dev)) {
+      : PlotScreen(mode, device::Device::headless(script)) {}
+  // The same on a device of the test's own (a live backend, say).
+  PlotScreen(int mode, std::unique_ptr<device::Device> device)
+      : dev(std::move(device)), p(std::make_unique<plot::PlotContext>(*dev)) {
     plot::setStartValues(*p);
     p->tk.screenMode = mode;
     plot::setModeConstants(*p);

@@ -1,14 +1,20 @@
 // The rotation loop's preparation and its ways out: Esc leaves without drawing again, "/P"
-// prints the first picture and leaves without waiting for a command.
+// prints the first picture and leaves without waiting for a command; the spin's pace with a
+// person at the keys.
 #include "plot/rotation_loop.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "device/keys.h"
 #include "device/program_exit.h"
+#include "device/spin_pace.h"
+#include "plot/button_bars.h"
 #include "tests/plot/plot_fixture.h"
+#include "tests/support/live_backend.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 
@@ -72,6 +78,41 @@ TEST(RotationLoop, EscLeavesWithoutRedrawing) {
     EXPECT_EQ(s.st().view.yaw, expected) << c.script;
     EXPECT_FALSE(s.st().autoRotation.any()) << c.script;
     EXPECT_EQ(xLetterShown(s), c.lettersAfter) << c.script;
+  }
+}
+
+// With a person at the keys the spin keeps its own pace on the backend's clock (here a test
+// clock moved a millisecond a poll), not one step per poll; a key still stops it at once.
+TEST(RotationLoop, WithLiveInputTheSpinKeepsItsPace) {
+  struct Case {
+    std::optional<std::string> rate;
+    int low, high;   // steps in 10 seconds
+  };
+  for (const Case& c : {Case{std::nullopt, 181, 183}, Case{"40", 399, 401}}) {
+    SCOPED_TRACE(c.rate.value_or("default rate"));
+    gyro_test::ScopedEnv rate(device::kSpinRateVariable, c.rate);
+    gyro_test::LiveBackend::Control control;
+    PlotScreen s(12, gyro_test::LiveBackend::device(control));
+    s.addPoint(0, 0, 0);
+    preparePlotDisplay(*s.p);
+    s.st().autoRotation.yawUp = 1;
+    const double start = control.seconds;
+    int steps = 0;
+    while (control.seconds - start < 10) {
+      handlePlotCommand(*s.p);
+      ASSERT_EQ(s.st().redrawNeeded, 1);
+      s.st().redrawNeeded = 0;
+      ++steps;
+    }
+    EXPECT_GE(steps, c.low);
+    EXPECT_LE(steps, c.high);
+    EXPECT_GT(control.polls, 10 * steps) << "each step waited for its time, polling";
+
+    control.keysToType = device::keys::kUp;
+    const float yaw = s.st().view.yaw;
+    handlePlotCommand(*s.p);
+    EXPECT_FALSE(s.st().autoRotation.any());
+    EXPECT_EQ(s.st().view.yaw, yaw);
   }
 }
 
