@@ -141,6 +141,8 @@ bool hasExtension(std::string_view name) {
   return name.find('.', lastPartStart(name)) != std::string_view::npos;
 }
 
+std::string_view lastPart(std::string_view name) { return name.substr(lastPartStart(name)); }
+
 std::string withoutExtension(std::string_view name) {
   const std::size_t start = lastPartStart(name);
   const std::size_t dot = name.rfind('.');

@@ -27,6 +27,9 @@ bool sameIgnoringCase(std::string_view a, std::string_view b);
 bool hasFolder(std::string_view name);
 // True when the last part of the name holds a ".".
 bool hasExtension(std::string_view name);
+// The last part of the name, after its last "\" or "/" ("tables/survey/columbus.dbf" ->
+// "columbus.dbf").
+std::string_view lastPart(std::string_view name);
 // The name without the extension of its last part ("C:\DATA\TREES.DBF" -> "C:\DATA\TREES").
 std::string withoutExtension(std::string_view name);
 

@@ -10,10 +10,13 @@
 //   handlePlotCommand              one command carried out
 #include "plot/button_bars.h"
 
+#include <algorithm>
 #include <string>
 
+#include "device/files.h"
 #include "device/keys.h"
 #include "device/mouse.h"
+#include "device/screen.h"
 #include "plot/colours.h"
 #include "plot/options_menu.h"
 #include "plot/plot_drawing.h"
@@ -127,6 +130,14 @@ int legendItemAt(int mode, int row) {
   return static_cast<int>(toolkit::roundHalfEven(static_cast<double>(item)));
 }
 
+int barRowLimitFor(int mode) {
+  switch (mode) {
+    case 2: return 2;   // text row 1 is pixel lines 0-7: pointer rows 1 (0-3) and 2 (4-7)
+    case 3: return 3;   // pixel lines 0-13: pointer rows 1 to 3
+    default: return 4;
+  }
+}
+
 void buildMainBar(PlotContext& p) {
   const int mode = p.screenMode();
   if (mode == 9 || mode == 12) {
@@ -190,11 +201,14 @@ void drawBarAndReadouts(PlotContext& p) {
     con.writeText("Z=" + st.zName);
     con.placeCursor(29, 64);
     con.writeText("BY=" + st.groupName);
-    if (st.groupCount < 6) {
-      // A name longer than 73 characters would start left of the screen: it starts at 1.
-      const int column = 74 - static_cast<int>(st.databaseName.size());
-      con.placeCursor(30, column < 1 ? 1 : column);
-      con.writeText(std::string_view(st.databaseName).substr(0, 16));
+    if (showsTableName(st, mode)) {
+      // The table's file name without its folder, ending at column 73 when it is short
+      // enough; it starts right of the plot area (whose redraw would wipe the top of any
+      // character inside it) and is cut at column 80.
+      const std::string_view name = device::files::lastPart(st.databaseName);
+      const int column = std::max(kRightOfPlotColumn, 74 - static_cast<int>(name.size()));
+      con.placeCursor(30, column);
+      con.writeText(name.substr(0, static_cast<std::size_t>(device::kTextColumns + 1 - column)));
     }
   }
 }
@@ -205,6 +219,12 @@ namespace {
 void buildBarOfMode(PlotContext& p) {
   if (p.st.barMode == 1) buildMainBar(p);
   else buildColourBar(p);
+}
+
+// The button a command chose (0 for none), for a right click to repeat.
+void rememberButton(PlotContext& p, int button) {
+  p.st.lastButton = button;
+  p.st.lastButtonBar = p.st.barMode;
 }
 
 }  // namespace
@@ -224,8 +244,14 @@ void waitForPlotCommand(PlotContext& p) {
     device::MouseState at = mouse.mousePoll();
     if (at.right != 0) {
       while (at.right != 0) at = mouse.mousePoll();
-      // A right click repeats the last command; before any command there is none to repeat.
-      if (!tk.pendingKey.empty()) break;
+      // A right click repeats the last button while its bar is shown; after any other
+      // command (or none) it is no command.
+      const int last = p.st.lastButton;
+      if (last >= 1 && last <= tk.buttonCount && p.st.lastButtonBar == p.st.barMode) {
+        tk.pendingKey = std::string(1, tk.buttonLabels[static_cast<std::size_t>(last)][2]);
+        tk.selectedButton = last;
+        break;
+      }
       continue;
     }
     bool clicked = false;
@@ -242,10 +268,12 @@ void waitForPlotCommand(PlotContext& p) {
     if (button != 0) {
       tk.pendingKey = std::string(1, tk.buttonLabels[static_cast<std::size_t>(button)][2]);
       tk.selectedButton = button;
+      rememberButton(p, button);
       break;
     }
     if (legendItem >= 1 && legendItem <= static_cast<int>(kKeyLegend.size())) {
       tk.pendingKey = std::string(kKeyLegend[static_cast<std::size_t>(legendItem - 1)].key);
+      rememberButton(p, 0);
       break;
     }
     const std::string key = con.readKey();
@@ -259,15 +287,18 @@ void waitForPlotCommand(PlotContext& p) {
       continue;
     }
     tk.pendingKey = key;
+    int matched = 0;
     if (key != keys::kEnter && key != keys::kEsc && key != keys::kSpace) {
       const std::string upper = upperCase(key);
       for (int b = 1; b <= tk.buttonCount; ++b) {
         if (upper.size() == 1 && upper[0] == buttonLetter(tk.buttonLabels[static_cast<std::size_t>(b)])) {
           tk.selectedButton = b;
+          matched = b;
           break;
         }
       }
     }
+    rememberButton(p, matched);
     break;
   }
   mouse.mouseHide();

@@ -49,6 +49,11 @@ int barButtonAt(const std::vector<int>& startColumns, int buttonCount, int barEn
 // (EGA, Hercules). Items outside 1..11 are no item.
 int legendItemAt(int mode, int row);
 
+// The largest pointer row (8-pixel units from 1, rounded as the driver reports it) that
+// still counts as the bar in a mode: the pointer row of the last pixel line of text row 1 in
+// CGA (2) and Hercules (3), so a click anywhere on a label takes; 4 in EGA and VGA.
+int barRowLimitFor(int mode);
+
 void buildMainBar(PlotContext& p);
 void buildColourBar(PlotContext& p);
 // The graphics mode set again (the screen cleared), the plot viewport, and with textOverlay
@@ -59,7 +64,9 @@ void redrawBar(PlotContext& p);
 void printStepReadout(PlotContext& p);
 
 // Waits for a key or a click: pendingKey holds the key (empty for an auto-rotation step) and
-// selectedButton the chosen button (left at 1 when none).
+// selectedButton the chosen button (left at 1 when none). A right click gives the last
+// button chosen again (lastButton), when its bar is still shown; otherwise it is no command
+// and the wait goes on.
 void waitForPlotCommand(PlotContext& p);
 // One command step; sets exitRequested and redrawNeeded for the rotation loop.
 void handlePlotCommand(PlotContext& p);

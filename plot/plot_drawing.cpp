@@ -1,6 +1,7 @@
 // One redraw of the plot: clear, axes and letters, legend, points and rays, box.
 #include "plot/plot_drawing.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -15,6 +16,9 @@ namespace {
 constexpr int kRayColour = 7;
 constexpr int kCircleRadius = 3;
 constexpr int kLegendPerRow = 8;
+// A group's legend slot is 10 columns: the marker in its first two, the label from its third.
+constexpr int kLegendSlotColumns = 10;
+constexpr int kLabelOffset = 2;   // the label's column in its slot, after the marker's two
 
 // The markers compiled once, one program per pen colour: "c" colour, then the pattern, so a
 // marker costs no parsing and no allocation while the picture is drawn.
@@ -84,7 +88,23 @@ const ScreenModeInfo& modeOf(const PlotContext& p) {
   return info != nullptr ? *info : *screenModeInfo(12);
 }
 
+// How many characters the label of group k may show: up to one blank before the next group's
+// slot on its row. The last label of a row runs on to the screen's edge (text running on from
+// the last row would scroll the whole picture up), or, on VGA's row 30 while it carries the
+// table's name, up to one blank before the name's place right of the plot area.
+std::size_t legendLabelRoom(const PlotState& st, int mode, int k, const LegendPlace& place) {
+  int lastColumn = device::kTextColumns;
+  if (k < st.groupCount && k % kLegendPerRow != 0) {
+    lastColumn = place.column - kLabelOffset + kLegendSlotColumns - 2;
+  } else if (showsTableName(st, mode) && place.row == static_cast<int>(screenModeInfo(mode)->textRows)) {
+    lastColumn = kRightOfPlotColumn - 2;
+  }
+  return static_cast<std::size_t>(std::max(lastColumn - place.column + 1, 0));
+}
+
 }  // namespace
+
+bool showsTableName(const PlotState& st, int mode) { return mode == 12 && st.groupCount < 6; }
 
 int groupColour(const PlotState& st, float group) {
   if (st.colourSelector == 4) return 15;
@@ -146,10 +166,8 @@ void drawPlot(PlotContext& p) {
       const LegendPlace place = legendPlace(mode.mode, cellHeight, k);
       con.placeCursor(place.row, place.column);
       if (static_cast<std::size_t>(k) < st.groupLabels.size()) {
-        // Cut at the screen's right edge: text running on from the last row would scroll
-        // the whole picture up.
         const std::string_view label = st.groupLabels[static_cast<std::size_t>(k)];
-        con.writeText(label.substr(0, static_cast<std::size_t>(device::kTextColumns + 1 - place.column)));
+        con.writeText(label.substr(0, legendLabelRoom(st, mode.mode, k, place)));
       }
       if (st.pointsAsDots == 1) con.setPixel(place.markerX, place.markerY, colour);
       if (st.pointsAsCircles == 1) con.drawCircle(place.markerX, place.markerY, kCircleRadius, colour);

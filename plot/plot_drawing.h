@@ -67,6 +67,13 @@ struct LegendPlace {
 };
 LegendPlace legendPlace(int mode, int cellHeight, int group);
 
+// The first text column right of the plot area, which ends at pixel 500, in column 63.
+inline constexpr int kRightOfPlotColumn = 64;
+
+// True when the plot screen's last row names the table (VGA, fewer than 6 groups), from
+// column kRightOfPlotColumn on.
+bool showsTableName(const PlotState& st, int mode);
+
 // The viewport of the plot: x 0 to 500, y 20 to usable height - 1 of the mode.
 void setPlotViewport(PlotContext& p);
 

@@ -88,7 +88,12 @@ struct PlotState {
   // --- bars and readouts (the button fields themselves are the toolkit's) ------------------
   int barMode = 1;                              // 1 main bar, 2 colour bar
   int pcxAvailable = 0;                         // set when the main bar is built in EGA or VGA; never cleared
-  int barRowLimit = 4;                          // pointer rows that count as the bar: 1 CGA/Hercules, 4 EGA/VGA
+  int barRowLimit = 4;                          // pointer rows that count as the bar: barRowLimitFor(mode)
+  // The button the last command chose (by a click or its letter) and the bar it was in
+  // (barMode then); 0 when the last command chose no button. Set by waitForPlotCommand; a
+  // right click repeats that button while its bar is shown, and is no command otherwise.
+  int lastButton = 0;
+  int lastButtonBar = 0;
 
   // --- colours ----------------------------------------------------------------------------
   int vgaAxesColour = 11;

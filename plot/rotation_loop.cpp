@@ -48,9 +48,6 @@ void preparePlotDisplay(PlotContext& p) {
   buildMainBar(p);
   drawBarAndReadouts(p);
   st.firstPass = 0;
-  // A right click repeats the key of the last command; the key the monitor choice or a
-  // message box read before the display started is none, so it must not be repeated.
-  p.tk.pendingKey.clear();
 }
 
 void runPlotLoop(PlotContext& p) {

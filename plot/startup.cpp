@@ -17,6 +17,7 @@
 
 #include "device/files.h"
 #include "device/program_exit.h"
+#include "plot/button_bars.h"
 #include "plot/rotation_loop.h"
 #include "plot/saved_plot.h"
 #include "plot/view_transform.h"
@@ -256,7 +257,7 @@ int normaliseScreenMode(double mode) {
 void setModeConstants(PlotContext& p) {
   const int mode = p.screenMode();
   setProjectionConstants(p.st.view, mode);
-  p.st.barRowLimit = mode >= 9 ? 4 : 1;
+  p.st.barRowLimit = barRowLimitFor(mode);
 }
 
 namespace {

@@ -53,21 +53,24 @@ TEST(FilesTest, OnlyTheLastPartOfANameHasAnExtension) {
     const char* name;
     bool folder, extension;
     const char* bare;
+    const char* last;
   };
   const Case cases[] = {
-      {"TREES", false, false, "TREES"},
-      {"TREES.DBF", false, true, "TREES"},
-      {"DIR.X/NAME", true, false, "DIR.X/NAME"},
-      {"C:\\DIR.X\\NAME", true, false, "C:\\DIR.X\\NAME"},
-      {"C:\\DATA\\TREES.DBF", true, true, "C:\\DATA\\TREES"},
-      {"A:PLOT.GRF", true, true, "A:PLOT"},
-      {"..\\PLOT.V1.GRF", true, true, "..\\PLOT.V1"},
+      {"TREES", false, false, "TREES", "TREES"},
+      {"TREES.DBF", false, true, "TREES", "TREES.DBF"},
+      {"DIR.X/NAME", true, false, "DIR.X/NAME", "NAME"},
+      {"C:\\DIR.X\\NAME", true, false, "C:\\DIR.X\\NAME", "NAME"},
+      {"C:\\DATA\\TREES.DBF", true, true, "C:\\DATA\\TREES", "TREES.DBF"},
+      {"A:PLOT.GRF", true, true, "A:PLOT", "A:PLOT.GRF"},
+      {"..\\PLOT.V1.GRF", true, true, "..\\PLOT.V1", "PLOT.V1.GRF"},
+      {"tables/survey/", true, false, "tables/survey/", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(hasFolder(c.name), c.folder);
     EXPECT_EQ(hasExtension(c.name), c.extension);
     EXPECT_EQ(withoutExtension(c.name), c.bare);
+    EXPECT_EQ(lastPart(c.name), c.last);
   }
 }
 

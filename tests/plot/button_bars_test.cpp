@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "device/mouse.h"
 #include "plot/colours.h"
+#include "plot/plot_drawing.h"
 #include "tests/plot/plot_fixture.h"
 #include "tests/support/screen_reader.h"
 #include "toolkit/numbers.h"
@@ -69,7 +71,7 @@ TEST(PlotBar, CgaBarAndHiddenOverlay) {
   PlotScreen s = barScreen(2);
   EXPECT_EQ(trimmedRow(s.screen(), 1), "< Exit >< print >< help >< options >");
   EXPECT_EQ(s.st().pcxAvailable, 0);
-  EXPECT_EQ(s.st().barRowLimit, 1);
+  EXPECT_EQ(s.st().barRowLimit, 2);
   EXPECT_EQ(trimmedRow(s.screen(), 24).substr(64), "[Home]");
 
   s.p->tk.textOverlay = 0;
@@ -92,6 +94,59 @@ TEST(PlotBar, ClickColumnsChooseTheLabelToTheLeft) {
   EXPECT_EQ(barButtonAt({0}, 6, 1, 1), 0) << "no bar drawn: no button";
   EXPECT_EQ(buttonLetter("< Exit >"), 'E');
   EXPECT_EQ(buttonLetter("< b&w >"), 'B');
+}
+
+TEST(PlotBar, AClickAnywhereOnTheBarRowChoosesItsButton) {
+  for (int mode : {2, 3, 9, 12}) {
+    PlotScreen s = barScreen(mode);
+    device::Mouse& mouse = s.dev->mouse();
+    const int cellHeight = device::modeInfo(mode)->cellHeight;
+    for (int y = 0; y < cellHeight; ++y) {
+      s.dev->movePointer(2 * 8, y);   // column 3, on "< Exit >"
+      const device::MouseState at = mouse.mousePoll();
+      const int button = at.row <= s.st().barRowLimit
+                             ? barButtonAt(s.p->tk.buttonStartColumns, s.p->tk.buttonCount, s.p->tk.barEndColumn, at.column)
+                             : 0;
+      EXPECT_EQ(button, 1) << "mode " << mode << " pixel line " << y << " pointer row " << at.row;
+    }
+  }
+}
+
+TEST(PlotBar, TableNameOnRow30) {
+  struct Case {
+    const char* databaseName;
+    int column;          // where the name starts
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"IRIS.DBF", 66, "IRIS.DBF"},                               // ends at column 73
+      {"C:\\DATA\\TREES.DBF", 65, "TREES.DBF"},
+      {"tables/survey/columbus.dbf", 64, "columbus.dbf"},         // right of the plot area
+      {"A_VERY_LONG_TABLE_NAME.DBF", 64, "A_VERY_LONG_TABLE"},    // cut at column 80
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.databaseName);
+    PlotScreen s = barScreen(12);
+    s.st().databaseName = c.databaseName;
+    drawBarAndReadouts(*s.p);
+    const device::Screen& screen = s.screen();
+    const std::string shown = c.shown;
+    EXPECT_EQ(rowText(screen, 30).substr(static_cast<std::size_t>(c.column) - 1),
+              shown + std::string(81 - c.column - shown.size(), ' '));
+    EXPECT_EQ(rowSpan(screen, 30, 1, c.column - 1), std::string(static_cast<std::size_t>(c.column) - 1, ' '));
+
+    // A redraw of the plot leaves every pixel of the name as it was.
+    std::vector<int> before;
+    for (int y = 464; y < 480; ++y)
+      for (int x = (c.column - 1) * 8; x < 640; ++x) before.push_back(screen.pixel(x, y));
+    s.addPoint(0, 0, 0);
+    drawPlot(*s.p);
+    std::vector<int> after;
+    for (int y = 464; y < 480; ++y)
+      for (int x = (c.column - 1) * 8; x < 640; ++x) after.push_back(screen.pixel(x, y));
+    EXPECT_EQ(after, before);
+    EXPECT_NE(std::count(before.begin(), before.end(), 15), 0) << "the name is drawn in white";
+  }
 }
 
 TEST(PlotBar, LegendRowsPerMode) {
@@ -234,8 +289,37 @@ TEST(PlotCommand, KeysClicksAndButtons) {
          EXPECT_EQ(s.st().view.roll, kHomeRoll + step);
          EXPECT_EQ(s.st().exitRequested, 0);
        }},
-      {"a right click repeats the letter left behind", 12, "Up rclick 5 5", 2, nullptr,
+      {"after a movement key a right click is no command", 12, "Up rclick 5 5 Down", 2, nullptr,
+       [](PlotScreen& s) {
+         EXPECT_EQ(s.st().view.pitch, kHomePitch);
+         EXPECT_EQ(s.st().exitRequested, 0);
+       }},
+      {"after Enter a right click is no command", 12, "Enter rclick 5 5 Up", 2, nullptr,
+       [&](PlotScreen& s) {
+         EXPECT_EQ(s.st().view.pitch, kHomePitch + step);
+         EXPECT_EQ(s.st().exitRequested, 0);
+       }},
+      {"a right click repeats the last colour button, typed or clicked", 12,
+       "\"g\" \"a\" rclick 5 5 click 1 12 rclick 5 5", 5, nullptr,
+       [](PlotScreen& s) {
+         EXPECT_EQ(s.st().vgaAxesColour, 8 + 4) << "four steps of the axes colour from the default 8";
+         EXPECT_EQ(s.st().colourSelector, 1);
+         EXPECT_EQ(s.st().barMode, 2);
+         EXPECT_EQ(s.st().exitRequested, 0);
+       }},
+      {"a right click does not repeat a button of the other bar", 12, "\"g\" \"m\" rclick 5 5 Up", 3, nullptr,
+       [&](PlotScreen& s) {
+         EXPECT_EQ(s.st().barMode, 1);
+         EXPECT_EQ(s.st().view.pitch, kHomePitch + step);
+         EXPECT_EQ(s.st().exitRequested, 0);
+       }},
+      {"a click on the lower half of a Hercules label", 3, "click 2 3", 1, nullptr,
        [](PlotScreen& s) { EXPECT_EQ(s.st().exitRequested, 1); }},
+      {"a click below the CGA bar row chooses nothing", 2, "click 3 3 Up", 1, nullptr,
+       [&](PlotScreen& s) {
+         EXPECT_EQ(s.st().exitRequested, 0);
+         EXPECT_EQ(s.st().view.pitch, kHomePitch + step);
+       }},
       {"Ctrl+Up turns on its own until a key", 12, "Ctrl+Up idle 2 Down", 4, nullptr,
        [&](PlotScreen& s) {
          EXPECT_EQ(s.st().view.pitch, kHomePitch + step + step - step);

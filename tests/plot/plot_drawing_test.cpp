@@ -173,6 +173,33 @@ TEST(DrawPlot, LegendRowAndMarkers) {
   EXPECT_EQ(testsupport::rowText(one.screen(), 30), std::string(80, ' ')) << "no legend for one group";
 }
 
+TEST(DrawPlot, LegendLabelsStayApart) {
+  PlotScreen s;
+  s.setGroups(3);
+  s.st().databaseName = "IRIS.DBF";
+  s.st().groupLabels = {"", "SETOSA", "VERSICOLOR", "VIRGINICA AND A LONG TAIL OF WORDS AFTER IT"};
+  drawPlot(*s.p);
+  const device::Screen& screen = s.screen();
+  // A label followed by another group keeps 7 characters, one blank before the next slot; the
+  // last one runs on up to one blank before column 64, where row 30 shows the table's name.
+  EXPECT_EQ(testsupport::rowText(screen, 30),
+            "  SETOSA    VERSICO   VIRGINICA AND A LONG TAIL OF WORDS AFTER  " + std::string(16, ' '));
+  // The blank column before group 3's slot (pixels 152-159 of text row 30, screen lines
+  // 464-479) holds no glyph pixel, and group 3's circle (x 162-168) stays whole beside it.
+  for (int y = 464 - 20; y <= 479 - 20; ++y) {
+    for (int x = 152; x <= 159; ++x) EXPECT_EQ(s.pixel(x, y), 0) << "(" << x << ", " << y << ")";
+  }
+  EXPECT_EQ(s.pixel(165 - 3, 446), groupColour(s.st(), 3));
+  EXPECT_EQ(s.pixel(165 + 3, 446), groupColour(s.st(), 3));
+
+  // Six groups and more: row 30 has no table name, and the last label runs to the edge.
+  PlotScreen six;
+  six.setGroups(6);
+  six.st().groupLabels[6] = "A LABEL OF THIRTY-FIVE CHARACTERS..";
+  drawPlot(*six.p);
+  EXPECT_EQ(testsupport::rowSpan(six.screen(), 30, 43, 80), "G5        A LABEL OF THIRTY-FIVE CHARA");
+}
+
 TEST(DrawPlot, LegendPlacesPerMode) {
   struct Case {
     int mode;

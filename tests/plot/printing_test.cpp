@@ -30,7 +30,7 @@ class PrintingTest : public ::testing::Test {
     st.groupName = "~~NONE";
     st.databaseName = "IRIS.DBF";
     st.plotTitle = "Iris in three dimensions";
-    st.barRowLimit = mode >= 9 ? 4 : 1;
+    st.barRowLimit = plot::barRowLimitFor(mode);
     st.view.angleStep = 0.08726648f;
     ctx->tk.screenMode = mode;
     ctx->tk.printerKind = printerKind;
