@@ -16,6 +16,7 @@ struct LiveInput {
   std::string keys;                 // pending keys, concatenated as readKey returns them
   int pointerX = 0, pointerY = 0;   // pointer in screen pixels of the current mode
   bool left = false, right = false;
+  int wheel = 0;                    // notches turned since the device last took them, positive up
   bool quit = false;                // the window was closed
 };
 

@@ -2,7 +2,8 @@
 // of the backend and the clock.
 //
 // Script items are taken strictly in order. A key reaches the next key read; a click the next
-// two mouse polls (pressed at the first, released at the second); snaps and text dumps happen
+// two mouse polls (pressed at the first, released at the second), a drag of n moves the next
+// n + 2 polls, a wheel turn the next poll; snaps and text dumps happen
 // as soon as they are next, at a poll of either kind. Whatever kind of item is next, the other
 // kind of poll sees nothing: key reads find no key while a click waits, and polls see no
 // button (and an unmoved pointer) while a key waits. When the script is used up, live input
@@ -13,7 +14,8 @@
 //   set/load/saveScriptState      the script position handed between parent and child
 //   runScreenItems                the snaps and text dumps next in the script
 //   takeKey, takeLiveKey          the next key: from the script, then from live input
-//   takePointer, movePointer      clicks and the pointer, in mouse driver units
+//   takePointer, movePointer      clicks, drags, the wheel and the pointer, in driver units
+//   takeScriptedPointer           the poll a click, drag or wheel item of the script gives
 //   now, sleep, play              time and sound, through the backend's clock
 //   spinStepDue                   the auto-rotation's pace: virtual while scripted, else its own
 #include "device/device.h"
@@ -160,9 +162,21 @@ void Device::advanceScript() {
 
 void Device::dropClick(const char* why) {
   const ScriptItem& item = script_[scriptPos_];
-  std::fprintf(stderr, "key script: %s %d %d dropped: %s\n",
-               item.kind == ScriptItem::Kind::Click ? "click" : "rclick", item.row, item.column,
-               why);
+  std::string named;
+  switch (item.kind) {
+    case ScriptItem::Kind::Drag:
+      named = "drag " + std::to_string(item.row) + " " + std::to_string(item.column) + " " +
+              std::to_string(item.toRow) + " " + std::to_string(item.toColumn);
+      break;
+    case ScriptItem::Kind::Wheel:
+      named = "wheel " + std::to_string(item.count);
+      break;
+    default:
+      named = std::string(item.kind == ScriptItem::Kind::Click ? "click " : "rclick ") +
+              std::to_string(item.row) + " " + std::to_string(item.column);
+      break;
+  }
+  std::fprintf(stderr, "key script: %s dropped: %s\n", named.c_str(), why);
   advanceScript();
 }
 
@@ -221,6 +235,8 @@ std::string Device::takeKey() {
         continue;
       case ScriptItem::Kind::Click:
       case ScriptItem::Kind::RightClick:
+      case ScriptItem::Kind::Drag:
+      case ScriptItem::Kind::Wheel:
         if (!mousePresent_) {
           dropClick("there is no mouse driver");
           continue;
@@ -253,19 +269,9 @@ Device::Pointer Device::takePointer() {
   runScreenItems();
   if (idleLeft_ == 0 && scriptPos_ < script_.size()) {
     const ScriptItem& item = script_[scriptPos_];
-    if (item.kind == ScriptItem::Kind::Click || item.kind == ScriptItem::Kind::RightClick) {
+    if (isPointerItem(item.kind)) {
       keyReadsDuringClick_ = 0;
-      pointerX_ = (item.column - 1) * 8;
-      pointerY_ = (item.row - 1) * 8;
-      Pointer pointer{pointerX_, pointerY_, false, false};
-      if (clickPhase_ == 0) {
-        clickPhase_ = 1;
-        pointer.left = item.kind == ScriptItem::Kind::Click;
-        pointer.right = item.kind == ScriptItem::Kind::RightClick;
-      } else {
-        advanceScript();
-      }
-      return pointer;
+      return takeScriptedPointer(item);
     }
     return {pointerX_, pointerY_, false, false};
   }
@@ -282,9 +288,54 @@ Device::Pointer Device::takePointer() {
     }
     pointerX_ = x;
     pointerY_ = y;
-    return {pointerX_, pointerY_, live_.left, live_.right};
+    Pointer pointer{pointerX_, pointerY_, live_.left, live_.right};
+    pointer.wheel = live_.wheel;
+    live_.wheel = 0;
+    return pointer;
   }
+  live_.wheel = 0;   // a wheel turned while the script runs is dropped, as typed keys are
   return {pointerX_, pointerY_, false, false};
+}
+
+// A click is pressed at one poll and released at the next; a drag is pressed at its start,
+// held through its moves (the pointer a step further at each poll) and released at its end;
+// a wheel item turns the wheel at one poll.
+Device::Pointer Device::takeScriptedPointer(const ScriptItem& item) {
+  const int fromX = (item.column - 1) * 8, fromY = (item.row - 1) * 8;
+  Pointer pointer;
+  switch (item.kind) {
+    case ScriptItem::Kind::Wheel:
+      pointer = {pointerX_, pointerY_, false, false};
+      pointer.wheel = item.count;
+      advanceScript();
+      return pointer;
+    case ScriptItem::Kind::Drag: {
+      const int toX = (item.toColumn - 1) * 8, toY = (item.toRow - 1) * 8;
+      const int steps = std::max(item.count, 1);
+      const int step = std::min(clickPhase_, steps);
+      pointerX_ = fromX + static_cast<int>(static_cast<long long>(toX - fromX) * step / steps);
+      pointerY_ = fromY + static_cast<int>(static_cast<long long>(toY - fromY) * step / steps);
+      pointer = {pointerX_, pointerY_, clickPhase_ <= steps, false};
+      if (clickPhase_ <= steps) {
+        ++clickPhase_;
+      } else {
+        advanceScript();
+      }
+      return pointer;
+    }
+    default:
+      pointerX_ = fromX;
+      pointerY_ = fromY;
+      pointer = {pointerX_, pointerY_, false, false};
+      if (clickPhase_ == 0) {
+        clickPhase_ = 1;
+        pointer.left = item.kind == ScriptItem::Kind::Click;
+        pointer.right = item.kind == ScriptItem::Kind::RightClick;
+      } else {
+        advanceScript();
+      }
+      return pointer;
+  }
 }
 
 void Device::movePointer(int x, int y) {

@@ -48,10 +48,12 @@ class Device {
   // The next key, or "" when none is waiting. When a headless script is used up this throws
   // ProgramExit{kScriptEndedStatus} after "key script ended" on standard error.
   std::string takeKey();
-  // The pointer in driver units (x 0-639, y in the mode's driver range) and its buttons.
+  // The pointer in driver units (x 0-639, y in the mode's driver range), its buttons, and
+  // the wheel's notches since the last poll (positive up, away from the user).
   struct Pointer {
     int x = 0, y = 0;
     bool left = false, right = false;
+    int wheel = 0;
   };
   Pointer takePointer();
   // Where the pointer was at the last poll or move, without polling.
@@ -96,6 +98,7 @@ class Device {
   [[noreturn]] void scriptUsedUp();
   void advanceScript();               // the item that is next has been taken
   void dropClick(const char* why);
+  Pointer takeScriptedPointer(const ScriptItem& item);
   void checkWindowClosed() const;
   std::string takeLiveKey();
 
@@ -110,8 +113,8 @@ class Device {
   std::vector<ScriptItem> script_;
   std::size_t scriptPos_ = 0;
   int idleLeft_ = 0;
-  int clickPhase_ = 0;                // 0: not started, 1: pressed at the last poll
-  long keyReadsDuringClick_ = 0;      // key reads that met a click no poll took
+  int clickPhase_ = 0;                // polls a click or drag has taken (1: pressed at the last)
+  long keyReadsDuringClick_ = 0;      // key reads that met a pointer item no poll took
   int pointerX_ = 0, pointerY_ = 0;   // driver units
   std::string scriptSource_;
   std::string scriptFile_;

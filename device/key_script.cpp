@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <string>
 
 #include "device/cp437.h"
@@ -46,6 +47,17 @@ class ScriptReader {
         item.kind = lower(word) == "click" ? ScriptItem::Kind::Click : ScriptItem::Kind::RightClick;
         item.row = number(word, itemLine, 1);
         item.column = number(word, itemLine, 1);
+      } else if (lower(word) == "drag") {
+        item.kind = ScriptItem::Kind::Drag;
+        item.row = number(word, itemLine, 1);
+        item.column = number(word, itemLine, 1);
+        item.toRow = number(word, itemLine, 1);
+        item.toColumn = number(word, itemLine, 1);
+        item.count = numberFollows() ? number(word, itemLine, 1) : kDragStepsByDefault;
+      } else if (lower(word) == "wheel") {
+        item.kind = ScriptItem::Kind::Wheel;
+        item.count = number(word, itemLine, kSigned);
+        if (item.count == 0) fail(itemLine, "wheel needs a number of notches other than 0");
       } else if (lower(word) == "idle") {
         item.kind = ScriptItem::Kind::Idle;
         item.count = number(word, itemLine, 0);
@@ -101,17 +113,28 @@ class ScriptReader {
     return std::string(text_.substr(start, pos_ - start));
   }
 
-  // The argument of click, rclick or idle: a whole number on the same line.
+  // `least` for an argument that may be negative.
+  static constexpr int kSigned = std::numeric_limits<int>::min();
+
+  // The argument of click, rclick, drag, wheel or idle: a whole number on the same line.
   int number(const std::string& word, int itemLine, int least) {
     skipBlanks();
     const std::string digits = bareWord();
     int value = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
-        value < least)
-      fail(itemLine, word + " needs " + (least > 0 ? "numbers from 1" : "a number from 0") +
+        value < least) {
+      const char* wanted = least == kSigned ? "a whole number" : least > 0 ? "numbers from 1" : "a number from 0";
+      fail(itemLine, word + " needs " + wanted +
                          (digits.empty() ? std::string() : ", not \"" + digits + "\""));
+    }
     return value;
+  }
+
+  // Whether a number comes next on the same line (the optional steps of a drag).
+  bool numberFollows() {
+    skipBlanks();
+    return pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_])) != 0;
   }
 
   // A quoted text: \" and \\ stand for themselves, any other backslash is kept as written
@@ -170,6 +193,11 @@ class ScriptReader {
 };
 
 }  // namespace
+
+bool isPointerItem(ScriptItem::Kind kind) {
+  return kind == ScriptItem::Kind::Click || kind == ScriptItem::Kind::RightClick ||
+         kind == ScriptItem::Kind::Drag || kind == ScriptItem::Kind::Wheel;
+}
 
 std::vector<ScriptItem> parseKeyScript(std::string_view text) {
   return ScriptReader(text).readAll();

@@ -1,8 +1,10 @@
-// The mouse driver (interrupt 33h services 0-4, 7 and 8) over the device's pointer.
+// The mouse driver (interrupt 33h services 0-4, 7 and 8, and the wheel of later drivers in
+// service 3) over the device's pointer.
 #include "device/mouse.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "device/device.h"
 
@@ -11,6 +13,8 @@ namespace {
 
 constexpr int kUnitsPerCell = 8;
 constexpr int kButtons = 2;
+// Notches kept for later calls at the most: a wheel spun hard stops growing the plot soon.
+constexpr int kWheelHoarded = 1024;
 
 // Driver units to a row or column counted from 1, rounded to nearest with halves to even
 // (the programs assign y / 8 + 1 to an integer).
@@ -44,7 +48,10 @@ void Mouse::readDriver(int& buttons, int& x, int& y) {
   y = pointer.y;
   clampIntoLimits(x, y);
   if (x != pointer.x || y != pointer.y) device_.movePointer(x, y);
-  buttons = (pointer.left ? 1 : 0) | (pointer.right ? 2 : 0);
+  wheelCounter_ = std::clamp(wheelCounter_ + pointer.wheel, -kWheelHoarded, kWheelHoarded);
+  const int notches = std::clamp(wheelCounter_, -128, 127);
+  wheelCounter_ -= notches;
+  buttons = (pointer.left ? 1 : 0) | (pointer.right ? 2 : 0) | (notches & 0xFF) << 8;
 }
 
 void Mouse::mouseCall(int& service, int& p1, int& p2, int& p3) {
@@ -55,6 +62,7 @@ void Mouse::mouseCall(int& service, int& p1, int& p2, int& p3) {
       const ModeInfo& info = device_.screen().info();
       visible_ = false;
       device_.backend().setPointerVisible(false);
+      wheelCounter_ = 0;
       minX_ = minY_ = 0;
       maxX_ = maxY_ = 1 << 14;
       device_.movePointer(kTextColumns * kUnitsPerCell / 2, info.mouseUnitsHigh / 2);
@@ -118,8 +126,11 @@ MouseState Mouse::mousePoll() {
   mouseCall(service, buttons, x, y);
   state.row = cellOf(y);
   state.column = cellOf(x);
+  state.x = x;
+  state.y = y;
   state.left = (buttons & 1) != 0 ? -1 : 0;
   state.right = (buttons & 2) != 0 ? -1 : 0;
+  state.wheel = static_cast<std::int8_t>((buttons >> 8) & 0xFF);
   return state;
 }
 

@@ -16,6 +16,9 @@ struct MouseState {
   int column = 1;   // x / 8 + 1, likewise
   int left = 0;     // -1 while down, else 0
   int right = 0;
+  int x = 0;        // the pointer itself, in driver units from 0 (what row and column round)
+  int y = 0;
+  int wheel = 0;    // notches the wheel turned since the last poll: positive up, away from the user
 };
 
 class Mouse {
@@ -38,7 +41,8 @@ class Mouse {
   bool visible() const { return visible_; }
 
  private:
-  // Service 3: the buttons (bit 0 left, bit 1 right) and the pointer, kept in the limits.
+  // Service 3: the buttons (bit 0 left, bit 1 right; bits 8-15 the wheel's notches since the
+  // last call, a signed byte) and the pointer, kept in the limits.
   void readDriver(int& buttons, int& x, int& y);
   void clampIntoLimits(int& x, int& y) const;
 
@@ -46,6 +50,8 @@ class Mouse {
   bool visible_ = false;
   // The ranges of services 7 and 8 in driver units; the screen's own range applies too.
   int minX_ = 0, maxX_ = 1 << 14, minY_ = 0, maxY_ = 1 << 14;
+  // Notches not yet reported: a call reports at most a byte's worth, the rest at the next.
+  int wheelCounter_ = 0;
 };
 
 }  // namespace device

@@ -476,6 +476,10 @@ bool SdlBackend::handleEvent(const SDL_Event& event, LiveInput& input) {
     case SDL_MOUSEMOTION:
       movePointer(event.motion.x, event.motion.y, input);
       return true;
+    case SDL_MOUSEWHEEL:
+      // Some systems report a "natural" direction: the turn the user made is wanted here.
+      input.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      return event.wheel.y != 0;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;

@@ -80,6 +80,43 @@ TEST(DeviceScriptTest, ClickThenKeyKeepTheirOrder) {
   EXPECT_EQ(right.column, 2);
 }
 
+TEST(DeviceScriptTest, DragHoldsTheButtonThroughItsMoves) {
+  auto dev = Device::headless("drag 3 11 13 1 4 Enter");
+  dev->console().setGraphicsMode(12);
+  Mouse& mouse = dev->mouse();
+  EXPECT_EQ(dev->console().readKey(), "") << "the drag is next";
+  // Pressed where it starts, then four moves of a quarter each (x 80 to 0, y 16 to 96), the
+  // last one at the end, then released there.
+  const int xs[] = {80, 60, 40, 20, 0, 0};
+  const int ys[] = {16, 36, 56, 76, 96, 96};
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(testing::Message() << "poll " << k);
+    const MouseState at = mouse.mousePoll();
+    EXPECT_EQ(at.x, xs[k]);
+    EXPECT_EQ(at.y, ys[k]);
+    EXPECT_EQ(at.left, k < 5 ? -1 : 0);
+    EXPECT_EQ(at.right, 0);
+  }
+  EXPECT_EQ(mouse.mousePoll().left, 0);
+  EXPECT_EQ(dev->console().readKey(), keys::kEnter);
+}
+
+TEST(DeviceScriptTest, WheelTurnsAtOnePollWherever) {
+  auto dev = Device::headless("click 5 5 wheel 3 wheel -200 Esc");
+  Mouse& mouse = dev->mouse();
+  mouse.mousePoll();
+  mouse.mousePoll();
+  MouseState at = mouse.mousePoll();
+  EXPECT_EQ(at.wheel, 3);
+  EXPECT_EQ(at.left, 0);
+  EXPECT_EQ(at.row, 5) << "the pointer stays where it was";
+  // More than a byte's worth comes out over two polls.
+  EXPECT_EQ(mouse.mousePoll().wheel, -128);
+  EXPECT_EQ(mouse.mousePoll().wheel, -72);
+  EXPECT_EQ(mouse.mousePoll().wheel, 0);
+  EXPECT_EQ(dev->console().readKey(), keys::kEsc);
+}
+
 TEST(DeviceScriptTest, DetectClickSeesPressAndRelease) {
   auto dev = Device::headless("click 10 40 Esc");
   MouseState at;
@@ -104,6 +141,13 @@ TEST(DeviceScriptTest, ClickNobodyPollsForIsDroppedAfterManyKeyReads) {
   EXPECT_EQ(key, keys::kEsc);
   EXPECT_EQ(reads, 10001);
   EXPECT_NE(warning.find("click 2 2 dropped"), std::string::npos) << warning;
+
+  auto noDriver = Device::headless("drag 1 1 2 2 wheel 1 Esc", false);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(noDriver->console().readKey(), keys::kEsc);
+  const std::string dropped = testing::internal::GetCapturedStderr();
+  EXPECT_NE(dropped.find("drag 1 1 2 2 dropped"), std::string::npos) << dropped;
+  EXPECT_NE(dropped.find("wheel 1 dropped"), std::string::npos) << dropped;
 }
 
 TEST(DeviceScriptTest, SnapAndTextHappenAtTheNextPollOfEitherKind) {

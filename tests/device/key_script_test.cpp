@@ -78,6 +78,26 @@ TEST(KeyScriptTest, ReadsEveryItemKindInOrder) {
   EXPECT_EQ(items[18].key, keys::kEnter);
 }
 
+TEST(KeyScriptTest, DragAndWheelItems) {
+  const std::vector<ScriptItem> items =
+      parseKeyScript("drag 10 20 30 40 5 drag 1 2 3 4\n5 wheel -3 wheel 2");
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(items[0].kind, Kind::Drag);
+  EXPECT_EQ(items[0].row, 10);
+  EXPECT_EQ(items[0].column, 20);
+  EXPECT_EQ(items[0].toRow, 30);
+  EXPECT_EQ(items[0].toColumn, 40);
+  EXPECT_EQ(items[0].count, 5);
+  // Without steps on its line a drag takes the default, and a digit on the next line is a key.
+  EXPECT_EQ(items[1].kind, Kind::Drag);
+  EXPECT_EQ(items[1].count, kDragStepsByDefault);
+  EXPECT_EQ(items[2].kind, Kind::Key);
+  EXPECT_EQ(items[2].key, "5");
+  EXPECT_EQ(items[3].kind, Kind::Wheel);
+  EXPECT_EQ(items[3].count, -3);
+  EXPECT_EQ(items[4].count, 2);
+}
+
 TEST(KeyScriptTest, TextInUtf8TypesCodePage437Characters) {
   // U+00B0 degree sign and U+2591 light shade are bytes 248 and 176; a byte that is no UTF-8
   // stays as it is.
@@ -102,6 +122,11 @@ TEST(KeyScriptTest, BadItemsNameTheirLine) {
       {"Esc\n\"abc", "key script 2: a quoted text has no closing quote"},
       {"snap   # no name", "key script 1: snap needs a file name"},
       {"\"a\"b", "key script 1: a quoted text must be followed by a blank"},
+      {"drag 1 2 3", "key script 1: drag needs numbers from 1"},
+      {"drag 1 2 3 4 0", "key script 1: drag needs numbers from 1, not \"0\""},
+      {"wheel", "key script 1: wheel needs a whole number"},
+      {"wheel up", "key script 1: wheel needs a whole number, not \"up\""},
+      {"Esc\nwheel 0", "key script 2: wheel needs a number of notches other than 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

@@ -294,6 +294,35 @@ TEST_F(SdlBackendTest, AQuickClickIsSeenByOnePoll) {
   EXPECT_FALSE(input_.right);
 }
 
+TEST_F(SdlBackendTest, WheelNotchesAddUpAndAHeldButtonFollowsThePointer) {
+  screen_.setMode(12);
+  resizeWindow(800, 600);
+  SDL_Event up{};
+  up.type = SDL_MOUSEWHEEL;
+  up.wheel.y = 1;
+  SDL_Event flipped = up;
+  flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;   // "natural" scrolling: the turn is up
+  flipped.wheel.y = -2;
+  SDL_Event down = up;
+  down.wheel.y = -1;
+  push({up, flipped, down});
+  backend_->poll(screen_, input_);
+  EXPECT_EQ(input_.wheel, 2);
+
+  // Pressed, moved and released: the moves are seen with the button down.
+  input_.wheel = 0;
+  push({mouseButton(true, SDL_BUTTON_LEFT, 100, 100)});
+  backend_->poll(screen_, input_);
+  push({mouseMotion(200, 150)});
+  backend_->poll(screen_, input_);
+  EXPECT_TRUE(input_.left);
+  EXPECT_EQ(input_.pointerX, 160);
+  EXPECT_EQ(input_.pointerY, 120);
+  push({mouseButton(false, SDL_BUTTON_LEFT, 200, 150)});
+  backend_->poll(screen_, input_);
+  EXPECT_FALSE(input_.left);
+}
+
 TEST_F(SdlBackendTest, ClosingTheWindowAsksToQuit) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
