@@ -3,6 +3,8 @@
 // nothing above device/ knows which.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,13 +13,37 @@ namespace device {
 
 class Screen;
 
+// A button pressed or released, where the pointer was then (screen pixels of the mode).
+struct PointerEvent {
+  enum class Kind { Press, Release };
+  enum class Button { Left, Right };
+  Kind kind = Kind::Press;
+  Button button = Button::Left;
+  int x = 0, y = 0;
+};
+
 // Live input a backend gathers between polls.
+//
+// Buttons arrive as a queue of presses and releases, and each mouse poll takes at most one
+// of them (Device::takePointer): a click that began and ended between two polls is still seen
+// pressed by one poll and released by the next, and a key read meanwhile takes nothing from
+// the queue.
 struct LiveInput {
   std::string keys;                 // pending keys, concatenated as readKey returns them
-  int pointerX = 0, pointerY = 0;   // pointer in screen pixels of the current mode
-  bool left = false, right = false;
+  int pointerX = 0, pointerY = 0;   // pointer in screen pixels of the current mode, now
+  bool left = false, right = false; // the buttons as the mouse polls have been told
+  std::deque<PointerEvent> pointerEvents;   // no poll has taken these yet, oldest first
   int wheel = 0;                    // notches turned since the device last took them, positive up
   bool quit = false;                // the window was closed
+
+  // Queued behind the others. A queue grown past kMaxPointerEvents (no poll for a long
+  // time) gives up its oldest, applied to the buttons as if polled.
+  static constexpr std::size_t kMaxPointerEvents = 64;
+  void addPointerEvent(const PointerEvent& event);
+  // The oldest event, applied to left and right; false when none waits.
+  bool takePointerEvent(PointerEvent& event);
+  // A child had the window: no button is held here any more, none is waiting.
+  void releaseButtons();
 };
 
 class Backend {

@@ -216,12 +216,12 @@ std::string Device::takeKey() {
     runScreenItems();
     if (idleLeft_ > 0) {
       --idleLeft_;
-      live_.keys.clear();
+      dropLiveInput();
       saveScriptState();
       return "";
     }
     if (scriptPos_ >= script_.size()) break;
-    live_.keys.clear();   // what a person types while the script runs is dropped
+    dropLiveInput();   // what a person types or clicks while the script runs is dropped
     const ScriptItem& item = script_[scriptPos_];
     switch (item.kind) {
       case ScriptItem::Kind::Key: {
@@ -255,6 +255,12 @@ std::string Device::takeKey() {
   return takeLiveKey();
 }
 
+void Device::dropLiveInput() {
+  live_.keys.clear();
+  live_.releaseButtons();
+  live_.wheel = 0;
+}
+
 std::string Device::takeLiveKey() {
   if (live_.keys.empty()) return "";
   const std::size_t length = live_.keys[0] == '\0' && live_.keys.size() >= 2 ? 2 : 1;
@@ -267,6 +273,7 @@ Device::Pointer Device::takePointer() {
   backend_->poll(screen_, live_);
   checkWindowClosed();
   runScreenItems();
+  if (idleLeft_ > 0 || scriptPos_ < script_.size()) dropLiveInput();
   if (idleLeft_ == 0 && scriptPos_ < script_.size()) {
     const ScriptItem& item = script_[scriptPos_];
     if (isPointerItem(item.kind)) {
@@ -276,12 +283,20 @@ Device::Pointer Device::takePointer() {
     return {pointerX_, pointerY_, false, false};
   }
   if (idleLeft_ == 0 && scriptPos_ >= script_.size() && backend_->hasLiveInput()) {
-    // Live input comes in pixels of the mode; the driver counts 8 units a text column (640
-    // across, also on the 720 pixels of mode 3), 8 a text row in text mode and one a pixel row
-    // in graphics modes, and in text mode it moves in whole cells.
+    // One press or release at a time, where it happened; with none waiting, the pointer as
+    // it is now and the buttons as they were left. Live input comes in pixels of the mode;
+    // the driver counts 8 units a text column (640 across, also on the 720 pixels of mode 3),
+    // 8 a text row in text mode and one a pixel row in graphics modes, and in text mode it
+    // moves in whole cells.
+    PointerEvent event;
+    int pixelX = live_.pointerX, pixelY = live_.pointerY;
+    if (live_.takePointerEvent(event)) {
+      pixelX = event.x;
+      pixelY = event.y;
+    }
     const ModeInfo& info = screen_.info();
-    int x = live_.pointerX * kDriverWidth / std::max(info.widthPixels, 1);
-    int y = live_.pointerY * info.mouseUnitsHigh / std::max(info.heightPixels, 1);
+    int x = pixelX * kDriverWidth / std::max(info.widthPixels, 1);
+    int y = pixelY * info.mouseUnitsHigh / std::max(info.heightPixels, 1);
     if (!screen_.isGraphics()) {
       x -= x % 8;
       y -= y % 8;

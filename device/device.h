@@ -101,6 +101,7 @@ class Device {
   Pointer takeScriptedPointer(const ScriptItem& item);
   void checkWindowClosed() const;
   std::string takeLiveKey();
+  void dropLiveInput();               // keys, clicks and wheel turns given while the script ran
 
   std::unique_ptr<Backend> backend_;
   Screen screen_;

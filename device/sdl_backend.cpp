@@ -179,9 +179,8 @@ class SdlBackend final : public Backend {
   void createRenderer();
   void readRefreshRate();
   void openAudio();
-  // Pumps every waiting event into `input`; true when any input came. `programPolls` for a
-  // poll of the program (a sleep pumps too, but the program sees nothing meanwhile).
-  bool pumpEvents(const Screen& screen, LiveInput& input, bool programPolls);
+  // Pumps every waiting event into `input`; true when any input came.
+  bool pumpEvents(const Screen& screen, LiveInput& input);
   bool handleEvent(const SDL_Event& event, LiveInput& input);
   void handleKeyDown(const SDL_KeyboardEvent& key, LiveInput& input);
   void movePointer(int windowX, int windowY, LiveInput& input);
@@ -223,33 +222,6 @@ class SdlBackend final : public Backend {
   int screenWidth_ = 640, screenHeight_ = 400;
   const Screen* polledScreen_ = nullptr;
 
-  // A button pressed and released between two polls of the program is reported pressed at
-  // the next poll and released at the one after, so that no quick click is lost.
-  struct Button {
-    bool pressUnseen = false;       // pressed since the program last polled
-    bool releasePending = false;    // released, but the program has not seen the press yet
-    void change(bool pressed, bool& down) {
-      if (pressed) {
-        down = true;
-        pressUnseen = true;
-        releasePending = false;
-      } else if (pressUnseen) {
-        releasePending = true;
-      } else {
-        down = false;
-      }
-    }
-    // Before a poll's events: a held-back release of a press the program has seen.
-    bool startPoll(bool& down) {
-      if (!releasePending || pressUnseen) return false;
-      releasePending = false;
-      down = false;
-      return true;
-    }
-    // After them: the program sees the state as it now stands.
-    void endPoll() { pressUnseen = false; }
-  };
-  Button leftButton_, rightButton_;
   bool releaseButtons_ = false;            // after a child: no button is held here any more
 
   // Ctrl+letter gives its control code on key-down; a system that also sends the letter as
@@ -390,7 +362,7 @@ void SdlBackend::openAudio() {
 
 void SdlBackend::poll(const Screen& screen, LiveInput& input) {
   if (suspended_) return;
-  const bool gotInput = pumpEvents(screen, input, true);
+  const bool gotInput = pumpEvents(screen, input);
   const bool changed = firstPoll_ || screen.generation != polledGeneration_;
   polledGeneration_ = screen.generation;
   firstPoll_ = false;
@@ -400,27 +372,17 @@ void SdlBackend::poll(const Screen& screen, LiveInput& input) {
   if (!gotInput && !changed && !presented) SDL_Delay(1);
 }
 
-bool SdlBackend::pumpEvents(const Screen& screen, LiveInput& input, bool programPolls) {
+bool SdlBackend::pumpEvents(const Screen& screen, LiveInput& input) {
   polledScreen_ = &screen;
   screenWidth_ = std::max(1, screen.width());
   screenHeight_ = std::max(1, screen.height());
   if (releaseButtons_) {
-    input.left = input.right = false;
+    input.releaseButtons();
     releaseButtons_ = false;
   }
   bool gotInput = false;
-  if (programPolls) {
-    const bool leftReleased = leftButton_.startPoll(input.left);
-    const bool rightReleased = rightButton_.startPoll(input.right);
-    gotInput = leftReleased || rightReleased;
-  }
-
   SDL_Event event;
   while (SDL_PollEvent(&event)) gotInput = handleEvent(event, input) || gotInput;
-  if (programPolls) {
-    leftButton_.endPoll();
-    rightButton_.endPoll();
-  }
   return gotInput;
 }
 
@@ -484,8 +446,18 @@ bool SdlBackend::handleEvent(const SDL_Event& event, LiveInput& input) {
     case SDL_MOUSEBUTTONUP: {
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       movePointer(event.button.x, event.button.y, input);
-      if (event.button.button == SDL_BUTTON_LEFT) leftButton_.change(down, input.left);
-      if (event.button.button == SDL_BUTTON_RIGHT) rightButton_.change(down, input.right);
+      PointerEvent change;
+      change.kind = down ? PointerEvent::Kind::Press : PointerEvent::Kind::Release;
+      change.x = input.pointerX;
+      change.y = input.pointerY;
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        change.button = PointerEvent::Button::Left;
+      } else if (event.button.button == SDL_BUTTON_RIGHT) {
+        change.button = PointerEvent::Button::Right;
+      } else {
+        return true;
+      }
+      input.addPointerEvent(change);
       return true;
     }
     default:
@@ -656,7 +628,7 @@ void SdlBackend::sleep(double seconds, const Screen& screen, LiveInput& input) {
   const double end = now() + std::max(0.0, seconds);
   do {
     if (!suspended_) {
-      pumpEvents(screen, input, false);
+      pumpEvents(screen, input);
       presentIfDue(screen, false);
     }
     const double left = end - now();
@@ -728,7 +700,6 @@ void SdlBackend::resumeAfterChild() {
   SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
   suppressText_ = 0;
   dropText_ = false;
-  leftButton_ = rightButton_ = Button{};
   releaseButtons_ = true;
   needsPresent_ = true;
 }

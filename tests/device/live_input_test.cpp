@@ -1,5 +1,6 @@
 // A backend with a person at it: live input takes over where the key script ends, comes in
-// the mode's pixels, and the window is handed to child programs.
+// the mode's pixels, every click reaches the mouse polls once, and the window is handed to
+// child programs.
 #include <gtest/gtest.h>
 
 #include "device/commands.h"
@@ -7,57 +8,26 @@
 #include "device/keys.h"
 #include "device/program_exit.h"
 #include "device/screen.h"
+#include "tests/support/live_backend.h"
 #include "tests/support/temp_folder.h"
 
 namespace device {
 namespace {
 
-// What the fake person does; the test changes it between polls.
-struct Person {
-  std::string typing;          // delivered at the next poll
-  int x = 0, y = 0;            // pixels of the mode
-  bool left = false;
-  bool closesWindow = false;
-  int suspended = 0, resumed = 0;
-  std::vector<std::pair<int, int>> warps;
-};
-
-class LiveBackend final : public Backend {
- public:
-  explicit LiveBackend(Person& person) : person_(person) {}
-  const char* name() const override { return "headless"; }   // children run headless
-  bool hasLiveInput() const override { return true; }
-  void poll(const Screen&, LiveInput& input) override {
-    input.keys += person_.typing;
-    person_.typing.clear();
-    input.pointerX = person_.x;
-    input.pointerY = person_.y;
-    input.left = person_.left;
-    input.quit = person_.closesWindow;
-  }
-  double now() override { return 0; }
-  void sleep(double, const Screen& screen, LiveInput& input) override { poll(screen, input); }
-  void queueTone(double, double) override {}
-  double queuedSoundSeconds() override { return 0; }
-  void suspendForChild() override { ++person_.suspended; }
-  void resumeAfterChild() override { ++person_.resumed; }
-  void warpPointer(int x, int y) override { person_.warps.emplace_back(x, y); }
-
- private:
-  Person& person_;
-};
+using gyro_test::LiveBackend;
+using Person = LiveBackend::Control;
 
 std::unique_ptr<Device> liveDevice(Person& person, std::string_view script) {
-  return std::make_unique<Device>(std::make_unique<LiveBackend>(person), parseKeyScript(script), true);
+  return LiveBackend::device(person, script);
 }
 
 TEST(LiveInputTest, KeysTypedDuringTheScriptAreDroppedThenLiveKeysFollow) {
   Person person;
   auto dev = liveDevice(person, "\"a\"");
-  person.typing = "z";
+  person.keysToType = "z";
   EXPECT_EQ(dev->console().readKey(), "a");
   EXPECT_EQ(dev->console().readKey(), "");     // the script has ended: no exit, nothing typed
-  person.typing = std::string("x") + keys::kUp + "y";
+  person.keysToType = std::string("x") + keys::kUp + "y";
   EXPECT_EQ(dev->console().readKey(), "x");
   EXPECT_EQ(dev->console().readKey(), keys::kUp);
   EXPECT_EQ(dev->console().readKey(), "y");
@@ -71,14 +41,15 @@ TEST(LiveInputTest, LivePointerIsInDriverUnitsOfTheMode) {
   // Text mode is shown 640 x 400: driver y is half the pixel row, in whole cells.
   person.x = 100;
   person.y = 390;
-  person.left = true;
+  person.press();
   MouseState at = mouse.mousePoll();
   EXPECT_EQ(at.row, 25);      // y 195 -> 192
   EXPECT_EQ(at.column, 13);   // x 100 -> 96
   EXPECT_EQ(at.left, -1);
   // Mode 12 counts pixels.
   dev->console().setGraphicsMode(12);
-  person.left = false;
+  person.release();
+  mouse.mousePoll();
   person.x = 100;
   person.y = 390;
   at = mouse.mousePoll();
@@ -102,6 +73,81 @@ TEST(LiveInputTest, LivePointerIsInDriverUnitsOfTheMode) {
   mouse.mouseLimit(1, 1, 10, 10);
   mouse.mousePoll();
   EXPECT_EQ(person.warps.back(), std::make_pair(81, 72));
+}
+
+// Clicks shorter than a poll: every press and release reaches the mouse polls, one each, in
+// order and where it happened, whatever key reads come between.
+TEST(LiveInputTest, EveryClickIsSeenByThePollsOnce) {
+  using Button = PointerEvent::Button;
+  struct Seen {
+    int row, column, left, right;
+    bool operator==(const Seen&) const = default;
+  };
+  struct Case {
+    const char* what;
+    void (*give)(Person&);   // what the person does before the polls
+    int keyReadsFirst;       // key reads (which take no click) before the polls
+    std::vector<Seen> polls;
+  };
+  const std::vector<Case> cases = {
+      {"a click between two polls", [](Person& p) { p.click(); }, 0,
+       {{11, 11, -1, 0}, {11, 11, 0, 0}, {11, 11, 0, 0}}},
+      {"a click the key reads met first", [](Person& p) { p.click(); }, 3,
+       {{11, 11, -1, 0}, {11, 11, 0, 0}}},
+      {"a right click", [](Person& p) { p.click(Button::Right); }, 1,
+       {{11, 11, 0, -1}, {11, 11, 0, 0}}},
+      {"two clicks in two places, then the pointer moves on",
+       [](Person& p) {
+         p.click();
+         p.x = 200;
+         p.y = 96;
+         p.click();
+         p.x = 400;
+       },
+       0, {{11, 11, -1, 0}, {11, 11, 0, 0}, {13, 26, -1, 0}, {13, 26, 0, 0}, {13, 51, 0, 0}}},
+      {"a button held over several polls",
+       [](Person& p) { p.press(); }, 0, {{11, 11, -1, 0}, {11, 11, -1, 0}, {11, 11, -1, 0}}},
+  };
+  for (const Case& c : cases) {
+    Person person;
+    auto dev = liveDevice(person, "");
+    dev->console().setGraphicsMode(12);
+    person.x = person.y = 80;
+    c.give(person);
+    for (int i = 0; i < c.keyReadsFirst; ++i) EXPECT_EQ(dev->console().readKey(), "") << c.what;
+    for (std::size_t i = 0; i < c.polls.size(); ++i) {
+      const MouseState at = dev->mouse().mousePoll();
+      const Seen seen{at.row, at.column, at.left, at.right};
+      EXPECT_TRUE(seen == c.polls[i]) << c.what << ", poll " << i + 1 << ": row " << at.row
+                                      << " column " << at.column << " left " << at.left
+                                      << " right " << at.right;
+    }
+  }
+
+  // The click rule of the dialogs takes a quick click once, at its release.
+  Person person;
+  auto dev = liveDevice(person, "");
+  dev->console().setGraphicsMode(12);
+  person.x = person.y = 80;
+  person.press();
+  person.x = 160;
+  person.release();
+  MouseState at;
+  EXPECT_TRUE(dev->mouse().detectClick(at));
+  EXPECT_EQ(at.column, 21);
+  EXPECT_FALSE(dev->mouse().detectClick(at));
+}
+
+TEST(LiveInputTest, ClicksGivenWhileTheScriptRunsAreDropped) {
+  Person person;
+  auto dev = liveDevice(person, "idle 2");
+  person.click();
+  EXPECT_EQ(dev->console().readKey(), "");
+  EXPECT_EQ(dev->mouse().mousePoll().left, 0);
+  EXPECT_EQ(dev->console().readKey(), "");   // the script's last idle read
+  EXPECT_EQ(dev->mouse().mousePoll().left, 0);
+  person.click();
+  EXPECT_EQ(dev->mouse().mousePoll().left, -1);
 }
 
 TEST(LiveInputTest, ClosingTheWindowEndsTheProgram) {

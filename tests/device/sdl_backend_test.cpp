@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "device/backend.h"
+#include "device/console.h"
+#include "device/device.h"
+#include "device/mouse.h"
 #include "device/keys.h"
 #include "device/screen.h"
 #include "tests/support/run_program.h"
@@ -263,35 +266,56 @@ TEST_F(SdlBackendTest, PointerMapsThroughThePicture) {
   EXPECT_EQ(input_.pointerY, 0);
 }
 
-TEST_F(SdlBackendTest, AQuickClickIsSeenByOnePoll) {
+// The window's button events join the queue of presses and releases in order, each where the
+// pointer was; a device on the window hands one to each mouse poll, so that a click shorter
+// than a poll (a touchpad's tap, a remote desktop's) is never lost to a key read.
+TEST_F(SdlBackendTest, EveryPressAndReleaseIsQueuedInOrder) {
+  using device::PointerEvent;
   screen_.setMode(12);
   resizeWindow(800, 600);
-  push({mouseButton(true, SDL_BUTTON_LEFT, 400, 300), mouseButton(false, SDL_BUTTON_LEFT, 400, 300)});
+  push({mouseButton(true, SDL_BUTTON_LEFT, 400, 300), mouseButton(false, SDL_BUTTON_LEFT, 400, 300),
+        mouseButton(true, SDL_BUTTON_MIDDLE, 10, 10), mouseButton(true, SDL_BUTTON_RIGHT, 100, 50)});
   backend_->poll(screen_, input_);
-  EXPECT_TRUE(input_.left);
-  EXPECT_EQ(input_.pointerX, 320);
-  backend_->poll(screen_, input_);
-  EXPECT_FALSE(input_.left);
+  push({mouseButton(false, SDL_BUTTON_RIGHT, 100, 50)});
+  backend_->sleep(0.01, screen_, input_);   // a sleep gathers them too
+  struct Expected {
+    PointerEvent::Kind kind;
+    PointerEvent::Button button;
+    int x, y;
+  };
+  const std::vector<Expected> expected = {
+      {PointerEvent::Kind::Press, PointerEvent::Button::Left, 320, 240},
+      {PointerEvent::Kind::Release, PointerEvent::Button::Left, 320, 240},
+      {PointerEvent::Kind::Press, PointerEvent::Button::Right, 80, 40},
+      {PointerEvent::Kind::Release, PointerEvent::Button::Right, 80, 40},
+  };
+  ASSERT_EQ(input_.pointerEvents.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const PointerEvent& got = input_.pointerEvents[i];
+    EXPECT_EQ(got.kind, expected[i].kind) << i;
+    EXPECT_EQ(got.button, expected[i].button) << i;
+    EXPECT_NEAR(got.x, expected[i].x, 1) << i;
+    EXPECT_NEAR(got.y, expected[i].y, 1) << i;
+  }
+}
 
-  // A click while the program sleeps reaches its next poll.
-  push({mouseButton(true, SDL_BUTTON_LEFT, 400, 300)});
-  backend_->sleep(0.01, screen_, input_);
-  push({mouseButton(false, SDL_BUTTON_LEFT, 400, 300)});
-  backend_->sleep(0.01, screen_, input_);
-  backend_->poll(screen_, input_);
-  EXPECT_TRUE(input_.left);
-  backend_->poll(screen_, input_);
-  EXPECT_FALSE(input_.left);
-
-  // A button held over several polls stays down until it is released.
-  push({mouseButton(true, SDL_BUTTON_RIGHT, 10, 10)});
-  backend_->poll(screen_, input_);
-  backend_->poll(screen_, input_);
-  EXPECT_TRUE(input_.right);
-  EXPECT_FALSE(input_.left);
-  push({mouseButton(false, SDL_BUTTON_RIGHT, 10, 10)});
-  backend_->poll(screen_, input_);
-  EXPECT_FALSE(input_.right);
+TEST_F(SdlBackendTest, AClickBetweenPollsReachesTheMousePollsOfADevice) {
+  backend_.reset();
+  device::Device dev(device::createSdlBackend(), {}, true);
+  window_ = findWindow();
+  dev.console().setGraphicsMode(12);
+  resizeWindow(640, 480);
+  for (int keyReads : {0, 1, 3}) {
+    SCOPED_TRACE(std::to_string(keyReads) + " key reads first");
+    push({mouseButton(true, SDL_BUTTON_LEFT, 80, 80), mouseButton(false, SDL_BUTTON_LEFT, 80, 80)});
+    for (int i = 0; i < keyReads; ++i) EXPECT_EQ(dev.console().readKey(), "");
+    device::MouseState at = dev.mouse().mousePoll();
+    EXPECT_EQ(at.left, -1);
+    EXPECT_EQ(at.row, 11);
+    EXPECT_EQ(at.column, 11);
+    EXPECT_EQ(dev.mouse().mousePoll().left, 0);
+    EXPECT_EQ(dev.mouse().mousePoll().left, 0);
+  }
 }
 
 TEST_F(SdlBackendTest, WheelNotchesAddUpAndAHeldButtonFollowsThePointer) {
