@@ -333,18 +333,23 @@ TEST_F(SdlBackendTest, WheelNotchesAddUpAndAHeldButtonFollowsThePointer) {
   backend_->poll(screen_, input_);
   EXPECT_EQ(input_.wheel, 2);
 
-  // Pressed, moved and released: the moves are seen with the button down.
-  input_.wheel = 0;
+  // Pressed, moved and released: a device's polls see the moves with the button down.
+  backend_.reset();
+  device::Device dev(device::createSdlBackend(), {}, true);
+  window_ = findWindow();
+  dev.console().setGraphicsMode(12);
+  resizeWindow(800, 600);
   push({mouseButton(true, SDL_BUTTON_LEFT, 100, 100)});
-  backend_->poll(screen_, input_);
+  device::Device::Pointer at = dev.takePointer();
+  EXPECT_TRUE(at.left);
+  EXPECT_EQ(at.x, 80);
   push({mouseMotion(200, 150)});
-  backend_->poll(screen_, input_);
-  EXPECT_TRUE(input_.left);
-  EXPECT_EQ(input_.pointerX, 160);
-  EXPECT_EQ(input_.pointerY, 120);
+  at = dev.takePointer();
+  EXPECT_TRUE(at.left);
+  EXPECT_EQ(at.x, 160);
+  EXPECT_EQ(at.y, 120);
   push({mouseButton(false, SDL_BUTTON_LEFT, 200, 150)});
-  backend_->poll(screen_, input_);
-  EXPECT_FALSE(input_.left);
+  EXPECT_FALSE(dev.takePointer().left);
 }
 
 TEST_F(SdlBackendTest, ClosingTheWindowAsksToQuit) {
