@@ -6,6 +6,7 @@
 #include "device/commands.h"
 #include "device/files.h"
 #include "toolkit/dbf_header.h"
+#include "toolkit/dbf_records.h"
 #include "toolkit/file_chooser.h"
 #include "toolkit/frames.h"
 #include "toolkit/message_box.h"
@@ -58,7 +59,7 @@ void runEntryProgram(FrontContext& f) {
   const std::string line = entryCommandLine(tk.databasePath);
   device::runCommand(f.dev, program + " " + line.substr(std::string_view(kEntryProgram).size()));
   f.dev.mouse().mouseReset();
-  toolkit::reopenDatabase(tk);
+  toolkit::reopenKeepingCodes(tk);
 }
 
 }  // namespace front

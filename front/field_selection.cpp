@@ -2,6 +2,7 @@
 // question, and the selection by name for a saved plot.
 #include "front/field_selection.h"
 
+#include "device/screen.h"
 #include "front/front_text.h"
 #include "toolkit/dbf_records.h"
 #include "front/swap_file.h"
@@ -18,6 +19,9 @@ constexpr int kFieldsPerRow = 6;
 constexpr int kFieldColumnWidth = 13;
 
 void newLine(device::Console& c) { c.writeText("", true); }
+
+// The first column of slot s (1 to 6) of the field list.
+int slotColumn(int s) { return kFieldColumnWidth * (s - 1) + 1; }
 
 // A typed field number that names a numeric field of the open database.
 bool isNumericFieldNumber(const toolkit::ToolkitState& tk, double v) {
@@ -110,13 +114,29 @@ void drawSelectionScreen(FrontContext& f) {
   c.writeText("Database in use:" + tk.databasePath, true);
   newLine(c);
   c.writeText("Fields which are character/text signified by a *:", true);
+  // Six entries to a row, each at the start of its 13-column slot. An entry that reaches the
+  // next slot's column (a long number and name) pushes the next entry on to the slot after,
+  // or to the next row, so that no entry is written over another; an entry that would run
+  // past the row's end starts the next row.
+  int slot = 1;   // the slot of the next entry on this row
   for (int k = 1; k <= tk.fieldCount; ++k) {
-    const int column = kFieldColumnWidth * ((k - 1) % kFieldsPerRow) + 1;
-    c.placeCursor(c.cursorRow(), column);
     std::string item = std::to_string(k) + ")";
     if (!toolkit::isNumericType(tk.fieldTypes[k])) item += "*";
-    c.writeText(item + tk.fieldNames[k]);
-    if (k % kFieldsPerRow == 0) newLine(c);
+    item += tk.fieldNames[k];
+    if (slot > 1) {
+      const int cursor = c.cursorColumn();
+      while (slot <= kFieldsPerRow && slotColumn(slot) <= cursor) ++slot;
+      if (slot > kFieldsPerRow || slotColumn(slot) + static_cast<int>(item.size()) - 1 > device::kTextColumns) {
+        newLine(c);
+        slot = 1;
+      }
+    }
+    c.placeCursor(c.cursorRow(), slotColumn(slot));
+    c.writeText(item);
+    if (++slot > kFieldsPerRow) {
+      newLine(c);
+      slot = 1;
+    }
   }
   if (tk.fieldCount < 100) newLine(c);
   newLine(c);

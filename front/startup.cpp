@@ -87,18 +87,20 @@ void discardWaitingKeys(FrontContext& f) {
   }
 }
 
-// A saved plot named on the command line: found in the current folder, read with
-// currentFolder in front, shown, and the program ends after the plot.
+// A saved plot named on the command line: looked for and read in the current folder (or
+// where its own folder says), shown, and the program ends after the plot. Options alone name
+// no plot: every plot of the run gets them.
 void startWithCommandLinePlot(FrontContext& f) {
   FrontState& st = f.st;
   const CommandLinePlot plot = splitCommandLine(st.commandLine);
   st.optionTail = plot.optionTail;
+  if (plot.name.empty()) return;
   if (!device::files::fileExists(plot.name)) {
     toolkit::showMessage(f.tk, "", "GRF file named " + plot.name + " not found");
     return;
   }
   st.startedWithPlotFile = 1;
-  st.grfPath = device::files::hasFolder(plot.name) ? plot.name : f.tk.currentFolder + plot.name;
+  st.grfPath = plot.name;   // the file that was found is the file read
   readSavedPlot(f);
   showSavedPlot(f);
 }
@@ -125,7 +127,8 @@ void readPassFileLines(FrontContext& f, const std::vector<std::string>& lines) {
   f.tk.databasePath = std::string(trimBoth(lines[0]));
   if (f.tk.databasePath == "NULL") f.tk.databasePath.clear();
   if (lines.size() < 2) return;
-  f.st.mainMenuTag = std::string(trimRight(lines[1]));
+  // Taken as read: a line of blanks still says the main menu started the program.
+  f.st.mainMenuTag = lines[1];
   if (lines.size() < 3) return;
   const std::vector<double> numbers = numbersOfLine(lines[2]);
   if (!numbers.empty()) f.st.passCode = numbers[0];
@@ -170,7 +173,7 @@ CommandLinePlot splitCommandLine(std::string_view commandLine) {
     name = commandLine.substr(0, slash);
   }
   out.name = std::string(trimBoth(name));
-  if (!device::files::hasExtension(out.name)) out.name += ".GRF";
+  if (!out.name.empty() && !device::files::hasExtension(out.name)) out.name += ".GRF";
   return out;
 }
 

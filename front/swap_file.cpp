@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "device/commands.h"
 #include "device/files.h"
@@ -108,15 +107,16 @@ void appendLine(std::string& out, std::string_view line) {
   out.append("\r\n");
 }
 
-// A field's value as the plot keeps it, in single precision. A value beyond that range
-// overflows: the error report, as on any overflow, and no swap file is written.
+// A field's value as the plot keeps it, in single precision. A value that becomes infinite
+// there overflows (one that rounds to the largest single, 3.4028235E+38, does not): the error
+// report, as on any overflow, and no swap file is written.
 float singleValue(std::string_view text) {
-  const double value = toolkit::numericValue(text);
-  if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+  const float value = toolkit::singlePrecision(toolkit::numericValue(text));
+  if (!std::isfinite(value)) {
     throw toolkit::ProgramError{toolkit::kErrorOverflow, kSwapFileLocation,
                                 "a value beyond single precision: " + std::string(trimBoth(text))};
   }
-  return static_cast<float>(value);
+  return value;
 }
 
 // A name as the plot program's command line must carry it: the plot program takes its
@@ -269,7 +269,7 @@ void launchPlotProgram(FrontContext& f) {
   }
   f.dev.mouse().mouseReset();
   toolkit::closeDatabase(tk);
-  toolkit::reopenDatabase(tk);
+  toolkit::reopenKeepingCodes(tk);
   toolkit::resetTextScreen(tk);
 }
 

@@ -302,8 +302,12 @@ int runPlotProgram(PlotContext& p, const std::string& commandLine) {
   if (!isBlankCommandLine(commandLine)) {
     const CommandLineParts parts = splitCommandLine(commandLine);
     evaluateOptions(st, parts.options);
-    loadGrfFile(p, parts.plotFile);
-    st.grfLoaded = 1;
+    // Options alone (the front program passes its own to every plot) name no saved plot:
+    // the swap file's plot is shown with them.
+    if (!parts.plotFile.empty()) {
+      loadGrfFile(p, parts.plotFile);
+      st.grfLoaded = 1;
+    }
   }
   applyDisplayDigits(st);
   applyAutoRotationCode(st);

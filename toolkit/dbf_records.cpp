@@ -8,6 +8,7 @@
 
 #include "device/files.h"
 #include "toolkit/error_report.h"
+#include "toolkit/file_chooser.h"
 #include "toolkit/numbers.h"
 #include "toolkit/text.h"
 
@@ -76,6 +77,15 @@ std::string_view fieldText(const ToolkitState& tk, std::string_view record, int 
   return record.substr(start, static_cast<std::size_t>(tk.fieldLengths[i]));
 }
 
+void trimFieldNames(ToolkitState& tk) {
+  for (int i = 1; i <= tk.fieldCount; ++i) tk.fieldNames[i] = std::string(trimBoth(tk.fieldNames[i]));
+}
+
+void reopenKeepingCodes(ToolkitState& tk) {
+  reopenDatabase(tk);
+  if (tk.missingCodesLoaded != 0) trimFieldNames(tk);
+}
+
 void loadMissingCodes(ToolkitState& tk) {
   tk.missingCodesLoaded = 0;
   const std::string name = codeFileName(tk);
@@ -84,11 +94,9 @@ void loadMissingCodes(ToolkitState& tk) {
   const std::string noCode(1, kNoCodeMark);
   tk.missingCodes.assign(static_cast<std::size_t>(tk.fieldCount) + 1, noCode);
   tk.missingCodes[0].clear();
+  trimFieldNames(tk);
   std::vector<std::string> upperNames(static_cast<std::size_t>(tk.fieldCount) + 1);
-  for (int i = 1; i <= tk.fieldCount; ++i) {
-    tk.fieldNames[i] = std::string(trimBoth(tk.fieldNames[i]));
-    upperNames[i] = upperCase(tk.fieldNames[i]);
-  }
+  for (int i = 1; i <= tk.fieldCount; ++i) upperNames[i] = upperCase(tk.fieldNames[i]);
 
   std::vector<std::string> lines;
   if (!device::files::readTextLines(name, lines)) return;
@@ -119,7 +127,13 @@ bool isMissing(const ToolkitState& tk, int i, std::string_view text) {
   if (isNumericType(tk.fieldTypes[i])) {
     return singlePrecision(numericValue(text)) == singlePrecision(numericValue(code));
   }
-  return text == code;
+  // The code was read upper-cased: the text matches it whatever its letter case, but with
+  // every character, trailing blanks included.
+  if (text.size() != code.size()) return false;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (upperCase(text[k]) != code[k]) return false;
+  }
+  return true;
 }
 
 }  // namespace toolkit

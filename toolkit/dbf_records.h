@@ -10,7 +10,8 @@
 // The missing-value code file sits next to the database: its name without the extension,
 // then ".mv" (C:\DATA\TREES.DBF -> C:\DATA\TREES.mv). One "FIELD: code" entry a line; field
 // names match without regard to case. Numeric fields (isNumericType: "N" and "F") compare by
-// value in single precision, all other fields by their exact text.
+// value in single precision, all other fields by their text without regard to letter case
+// (the whole field, trailing blanks included).
 #pragma once
 
 #include <cstdint>
@@ -37,8 +38,17 @@ std::string_view fieldText(const ToolkitState& tk, std::string_view record, int 
 // was found and read. Trims the blanks around tk.fieldNames when a file is found.
 void loadMissingCodes(ToolkitState& tk);
 
+// Strips the blanks around every entry of tk.fieldNames.
+void trimFieldNames(ToolkitState& tk);
+
+// The open database read again after a child program (reopenDatabase), the codes already
+// loaded kept in force: with codes loaded its names are trimmed again as loadMissingCodes
+// left them, so the names shown, looked up and written are the same after every reopen.
+void reopenKeepingCodes(ToolkitState& tk);
+
 // True when a code file is loaded, field i has a code, and `text` (the field's raw text)
-// carries it: equal values for a numeric field, the same characters for any other.
+// carries it: equal values for a numeric field, the same characters (letter case aside) for
+// any other.
 bool isMissing(const ToolkitState& tk, int i, std::string_view text);
 
 }  // namespace toolkit

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
 #include "device/program_exit.h"
 #include "device/screen.h"
 #include "tests/front/front_fixture.h"
@@ -116,6 +120,62 @@ TEST(FieldSelectionTest, ScreenListsSixFieldsToARowAndMarksCharacterFields) {
   EXPECT_EQ(testsupport::rowSpan(s, 10, 1, 4), "7)F7");
   EXPECT_EQ(testsupport::rowSpan(s, 11, 1, 7), "13)*F13") << testsupport::screenDump(s);
   EXPECT_EQ(fx.f->console().cursorRow(), 13) << "the unfinished row ended, then one empty line";
+}
+
+// The words of the screen's rows from `fromRow` on (entries hold no blanks).
+std::vector<std::string> wordsOfRows(const device::Screen& s, int fromRow, int toRow) {
+  std::vector<std::string> words;
+  for (int row = fromRow; row <= toRow; ++row) {
+    std::istringstream in(testsupport::rowText(s, row));
+    for (std::string word; in >> word;) words.push_back(word);
+  }
+  return words;
+}
+
+// Entries longer than their 13-column slot ("14)*CHARACTER1": a number of two digits, the
+// mark and a name of ten characters) push the next entry on to the next free slot, so that
+// every number and name stays whole; short entries keep six to a row.
+TEST(FieldSelectionTest, LongEntriesNeverRunIntoTheNextOne) {
+  struct Case {
+    int fields;
+    int firstShown;   // the list scrolls: the first field whose row is still on the screen
+  };
+  for (const Case& c : {Case{20, 1}, Case{120, 0}}) {
+    SCOPED_TRACE(c.fields);
+    std::vector<toolkit::DbfField> fields;
+    std::vector<std::string> entries;
+    for (int k = 1; k <= c.fields; ++k) {
+      const bool character = k % 2 == 0 || k > 9;
+      char name[16];
+      std::snprintf(name, sizeof name, "%s%06d", character ? "CHAR" : "NUM", k);
+      fields.push_back({name, character ? 'C' : 'N', 4, 0});
+      entries.push_back(std::to_string(k) + ")" + (character ? "*" : "") + name);
+    }
+    toolkit::DbfWriter table(fields);
+    FrontFixture fx;
+    fx.openTable(table);
+    front::drawSelectionScreen(*fx.f);
+    const auto& s = fx.dev->screen();
+    const int listStart = c.firstShown == 1 ? 9 : 1;
+    const std::vector<std::string> words = wordsOfRows(s, listStart, 25);
+    // Every word on the list's rows is a whole entry, in order, with none left out.
+    ASSERT_FALSE(words.empty()) << testsupport::screenDump(s);
+    const auto first = std::find(entries.begin(), entries.end(), words.front());
+    ASSERT_NE(first, entries.end()) << words.front() << "\n" << testsupport::screenDump(s);
+    if (c.firstShown == 1) {
+      EXPECT_EQ(first, entries.begin());
+    }
+    EXPECT_EQ(words, std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(words.size())))
+        << testsupport::screenDump(s);
+    EXPECT_EQ(words.back(), entries.back());
+  }
+  // "1)NUM000001" (11 characters) leaves a blank before the second slot; "2)*CHAR000002"
+  // (13) ends where the third slot begins, so "3)NUM000003" goes to the fourth.
+  FrontFixture fx;
+  fx.openTable(toolkit::DbfWriter({{"NUM000001", 'N', 4, 0}, {"CHAR000002", 'C', 4, 0}, {"NUM000003", 'N', 4, 0}}));
+  front::drawSelectionScreen(*fx.f);
+  EXPECT_EQ(testsupport::rowSpan(fx.dev->screen(), 9, 1, 50),
+            "1)NUM000001  2)*CHAR000002             3)NUM000003");
 }
 
 TEST(FieldSelectionTest, FaultsAreReportedUntilALineSucceedsOrIsEmpty) {

@@ -124,6 +124,7 @@ TEST(PassFileTest, LinesGiveDatabaseTagAndNumbers) {
       {{"TREES.DBF", "", " 1  7 "}, "TREES.DBF", "", 1, 7},
       {{"TREES.DBF"}, "TREES.DBF", "", 0, 0},   // a short file: what was read stays
       {{"", "MAIN", "4,5"}, "", "MAIN", 4, 5},
+      {{"TREES.DBF", "   ", " 1  7 "}, "TREES.DBF", "   ", 1, 7},   // blanks are not empty
   };
   for (const Case& c : cases) {
     FrontFixture fx;
@@ -170,6 +171,17 @@ TEST(PassFileTest, ReturnToMainMenuWritesPassFileBackAndEnds) {
   fx.f->tk.databasePath = "C:\\DATA\\TREES.DBF";
   fx.f->st.passValue = -1.5;
   EXPECT_EQ(front::passFileText(*fx.f), "C:\\DATA\\TREES.DBF\r\nRESTART\r\n 2 -1.5 \r\n");
+}
+
+// A second line of blanks still says the main menu started the program: the menu offers
+// "X) Exit", and Esc writes "PASS.ACE" back.
+TEST(PassFileTest, ALineOfBlanksStillMeansTheMainMenu) {
+  FrontFixture fx("text menu.txt Esc");
+  fx.folder.write("pass.ace", "NULL\r\n  \r\n 1  9 \r\n");
+  EXPECT_THROW(front::startFrontProgram(*fx.f), device::ProgramExit);
+  const std::string menu = fx.folder.read("menu.txt");
+  EXPECT_NE(menu.find("X) Exit, return to main menu"), std::string::npos) << menu;
+  EXPECT_EQ(fx.folder.read("pass.ace"), "NULL\r\nRESTART\r\n 2  9 \r\n");
 }
 
 TEST(PassFileTest, WithoutMainMenuEscLeavesPassFileAlone) {
@@ -224,14 +236,19 @@ TEST(TitleScreenTest, ShownOnlyWithoutDatabaseAndWithoutCommandLine) {
   }
 }
 
+// A table T.DBF of three numeric fields A, B and C and one record.
+void saveAbcTable(const std::filesystem::path& at) {
+  toolkit::DbfWriter table({{"A", 'N', 4, 0}, {"B", 'N', 4, 0}, {"C", 'N', 4, 0}});
+  table.addRecord({"1", "2", "3"});
+  std::string error;
+  ASSERT_TRUE(table.save(at.string(), &error)) << error;
+}
+
 TEST(CommandLineTest, SavedPlotOnTheCommandLineIsPlottedAndEndsTheProgram) {
   FrontFixture fx;
   gyro_test::ScopedEnv record("QV3_RECORD", (fx.folder.path() / "record.txt").string());
   fx.folder.installProgram("record_args", "QV3PLOTS");
-  toolkit::DbfWriter table({{"A", 'N', 4, 0}, {"B", 'N', 4, 0}, {"C", 'N', 4, 0}});
-  table.addRecord({"1", "2", "3"});
-  std::string error;
-  ASSERT_TRUE(table.save((fx.folder.path() / "T.DBF").string(), &error)) << error;
+  saveAbcTable(fx.folder.path() / "T.DBF");
   fx.folder.write("SALES.GRF", "\"A by B by C\"\r\nGYRO\r\nT.DBF\r\nC\r\nB\r\nA\r\n~~NONE\r\n");
   fx.f->st.commandLine = "SALES /P";
   try {
@@ -244,14 +261,19 @@ TEST(CommandLineTest, SavedPlotOnTheCommandLineIsPlottedAndEndsTheProgram) {
   EXPECT_EQ(fx.crlfLines("QVSWAP.ACE")[0], "C");
 }
 
-TEST(CommandLineTest, PlotFoundOnlyInTheCurrentFolderIsReadFromTheDataFolderAndFails) {
-  // The name is looked for where the program runs but read with the data folder in front.
-  FrontFixture fx("text shown.txt Enter");
+// With a data folder set, the plot named on the command line is the file of that name in
+// the current folder, where it was found, and not a namesake in the data folder.
+TEST(CommandLineTest, PlotFoundInTheCurrentFolderIsTheOneRead) {
+  FrontFixture fx;
+  gyro_test::ScopedEnv record("QV3_RECORD", (fx.folder.path() / "record.txt").string());
+  fx.folder.installProgram("record_args", "QV3PLOTS");
   std::vector<std::string> lines = kFullIni;
   lines[0] = "data\\";
   fx.folder.write("QV3.ini", iniText(lines));
   std::filesystem::create_directory(fx.folder.path() / "data");
-  fx.folder.write("SALES.GRF", "\"T\"\r\nGYRO\r\nT.DBF\r\nA\r\nB\r\nC\r\n~~NONE\r\n");
+  saveAbcTable(fx.folder.path() / "data" / "T.DBF");   // a bare table name is under the data folder
+  fx.folder.write("SALES.GRF", "\"T\"\r\nGYRO\r\nT.DBF\r\nB\r\nC\r\nA\r\n~~NONE\r\n");
+  fx.folder.write("data/SALES.GRF", "\"T\"\r\nGYRO\r\nT.DBF\r\nC\r\nA\r\nB\r\n~~NONE\r\n");
   fx.f->st.commandLine = "SALES";
   try {
     front::startFrontProgram(*fx.f);
@@ -259,9 +281,26 @@ TEST(CommandLineTest, PlotFoundOnlyInTheCurrentFolderIsReadFromTheDataFolderAndF
   } catch (const device::ProgramExit& exit) {
     EXPECT_EQ(exit.status, 0);
   }
-  const std::string shown = fx.folder.read("shown.txt");
-  EXPECT_NE(shown.find("Error, perhaps file named data\\SALES.GRF"), std::string::npos) << shown;
-  EXPECT_FALSE(fx.folder.exists("QVSWAP.ACE"));
+  EXPECT_EQ(fx.folder.read("record.txt"), "QV3PLOTS|SALES.GRF |\n");
+  EXPECT_EQ(fx.crlfLines("QVSWAP.ACE")[0], "B") << "the fields of the current folder's SALES.GRF";
+}
+
+// Options alone name no plot: no message, the module menu, and every plot gets the options.
+TEST(CommandLineTest, OptionsAloneGoToEveryPlot) {
+  FrontFixture fx("text menu.txt \"A\" \"1,2,3\" Enter Enter \"Q\"");
+  gyro_test::ScopedEnv record("QV3_RECORD", (fx.folder.path() / "record.txt").string());
+  fx.folder.installProgram("record_args", "QV3PLOTS");
+  std::vector<std::string> lines = kFullIni;
+  lines[0] = "";
+  fx.folder.write("QV3.ini", iniText(lines));
+  saveAbcTable(fx.folder.path() / "T.DBF");
+  fx.folder.write("pass.ace", "T.DBF\r\n\r\n 1  0 \r\n");
+  fx.f->st.commandLine = "/P";
+  EXPECT_THROW(front::startFrontProgram(*fx.f), device::ProgramExit);
+  const std::string menu = fx.folder.read("menu.txt");
+  EXPECT_NE(menu.find("Choose Analysis Option"), std::string::npos) << menu;
+  EXPECT_EQ(menu.find("not found"), std::string::npos) << menu;
+  EXPECT_EQ(fx.folder.read("record.txt"), "QV3PLOTS| /P|\n");
 }
 
 TEST(StartUpTest, PassFileTableThatCannotBeOpenedIsReportedAndNoDatabaseIsInUse) {
@@ -303,7 +342,7 @@ TEST(CommandLineTest, NameAndOptionTail) {
       {"SALES", "SALES.GRF", ""},
       {"PLOT1.OLD", "PLOT1.OLD", ""},
       {" SALES  /D:01001000 /P", "SALES.GRF", "/D:01001000 /P"},
-      {"/P", ".GRF", "/P"},
+      {"/P", "", "/P"},   // options alone: no plot
       {"C:\\PLOTS\\A.GRF/P", "C:\\PLOTS\\A.GRF", "/P"},
   };
   for (const Case& c : cases) {

@@ -6,7 +6,9 @@
 
 #include "device/screen.h"
 #include "toolkit/dbf_records.h"
+#include "front/field_selection.h"
 #include "tests/front/front_fixture.h"
+#include "tests/support/scoped_env.h"
 #include "toolkit/error_report.h"
 #include "toolkit/items.h"
 
@@ -119,6 +121,74 @@ TEST(SwapFileTest, WholeFileWithGroupsMissingCodesAndDeletedRecords) {
   EXPECT_EQ(fx.f->tk.databaseFile.isOpen(), false) << "the database is closed for the plot program";
 }
 
+// A character field's code matches its text whatever the letter case of either; the text
+// must still be the code exactly otherwise (a wider field keeps its trailing blanks).
+TEST(SwapFileTest, CharacterCodesMatchWithoutRegardToLetterCase) {
+  struct Case {
+    const char* code;   // as the code file gives it
+    const char* text;   // the field's text (width 3, or 4 for the last)
+    bool missing;
+  };
+  const Case cases[] = {
+      {"n/a", "n/a", true}, {"n/a", "N/A", true}, {"N/A", "n/A", true}, {"n/a", "n/b", false},
+      {"n/a", "n/", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " / " + c.text);
+    FrontFixture fx;
+    toolkit::DbfWriter table({{"X", 'N', 4, 0}, {"Y", 'N', 4, 0}, {"Z", 'N', 4, 0}, {"NOTE", 'C', 3, 0}});
+    table.addRecord({"1", "2", "3", c.text});
+    table.addRecord({"4", "5", "6", "ok"});
+    fx.folder.write("T.mv", std::string("note: ") + c.code + "\r\n");
+    fx.openTable(table);
+    toolkit::loadMissingCodes(fx.f->tk);
+    chooseXyzAndGroup(*fx.f, 4);
+    ASSERT_TRUE(front::extractPlotData(*fx.f));
+    // A record carrying the code gives neither a group nor a data line.
+    const std::vector<std::string> lines = fx.crlfLines("QVSWAP.ACE");
+    EXPECT_EQ(lines.size(), c.missing ? 9u : 11u);
+    EXPECT_EQ(lines[4], c.missing ? " 1 " : " 2 ") << "the group count";
+    EXPECT_EQ(lines.back(), c.missing ? " 4 , 5 , 6 , 1 , 2 " : " 4 , 5 , 6 , 2 , 2 ");
+  }
+  // On a field of width 4 the text keeps a trailing blank and never matches "N/A".
+  FrontFixture fx;
+  toolkit::DbfWriter wide({{"X", 'N', 4, 0}, {"Y", 'N', 4, 0}, {"Z", 'N', 4, 0}, {"NOTE", 'C', 4, 0}});
+  wide.addRecord({"1", "2", "3", "n/a"});
+  fx.folder.write("T.mv", "NOTE:N/A\r\n");
+  fx.openTable(wide);
+  toolkit::loadMissingCodes(fx.f->tk);
+  EXPECT_FALSE(toolkit::isMissing(fx.f->tk, 4, "n/a "));
+  EXPECT_TRUE(toolkit::isMissing(fx.f->tk, 4, "n/A"));
+}
+
+// With a code file the field names are trimmed; they stay trimmed when the table is read
+// again after the plot program, so the second plot writes the same names as the first.
+TEST(SwapFileTest, NamesStayTrimmedAfterThePlotProgram) {
+  FrontFixture fx;
+  gyro_test::ScopedEnv record("QV3_RECORD", (fx.folder.path() / "record.txt").string());
+  fx.folder.installProgram("record_args", "QV3PLOTS");
+  toolkit::DbfWriter table({{"PLOT  ", 'N', 4, 0}, {" B", 'N', 4, 0}, {"C", 'N', 4, 0}, {"KIND  ", 'C', 4, 0}});
+  table.addRecord({"1", "2", "3", "oak"});
+  fx.folder.write("T.mv", "PLOT: -1\r\n");
+  fx.openTable(table);
+  ASSERT_EQ(fx.f->tk.fieldNames[1], "PLOT  ") << "the header's name, blanks included";
+  toolkit::loadMissingCodes(fx.f->tk);
+  const std::vector<std::string> head = {"PLOT", "B", "C", "KIND", " 1 ", "OAK", "T.DBF", " 1 "};
+  chooseXyzAndGroup(*fx.f, 4);
+  front::runPlot(*fx.f);
+  std::vector<std::string> first = fx.crlfLines("QVSWAP.ACE");
+  first.resize(head.size());
+  EXPECT_EQ(first, head);
+  ASSERT_TRUE(fx.f->tk.databaseOpen) << "the table is open again after the plot program";
+  EXPECT_EQ(fx.f->tk.fieldNames[1], "PLOT");
+  EXPECT_EQ(front::findFieldByName(*fx.f, "KIND"), 4);
+
+  front::runPlot(*fx.f);
+  std::vector<std::string> second = fx.crlfLines("QVSWAP.ACE");
+  second.resize(head.size());
+  EXPECT_EQ(second, head);
+}
+
 TEST(SwapFileTest, LabelsWithCommasAndQuotesReadBackAsOneItemEach) {
   // The head read item by item, as the plot program reads it: a label holding a comma and
   // a double quote must not spill into the items after it.
@@ -173,19 +243,25 @@ TEST(SwapFileTest, ValueBeyondSinglePrecisionOverflowsAndLeavesTheOldFile) {
   struct Case {
     std::string x;
     bool overflows;
+    std::string written = {};   // the value as the data line holds it
   };
-  const Case cases[] = {{"1E+39", true}, {"-1E+39", true}, {"1E999", true}, {"3E+38", false}};
+  // Only a value that becomes infinite in single precision overflows; one that rounds to the
+  // largest single (3.4028235E+38) is that number.
+  const Case cases[] = {{"1E+39", true},         {"-1E+39", true},         {"1E999", true},
+                        {"3.4028236E+38", true}, {"3E+38", false, " 3E+38 "},
+                        {"3.4028235E+38", false, " 3.402823E+38 "},
+                        {"-3.4028235E+38", false, "-3.402823E+38 "}};
   for (const Case& c : cases) {
     FrontFixture fx;
     fx.folder.write("QVSWAP.ACE", "old\r\n");
-    toolkit::DbfWriter table({{"A", 'N', 8, 0}, {"B", 'N', 4, 0}, {"C", 'N', 4, 0}});
+    toolkit::DbfWriter table({{"A", 'N', 16, 0}, {"B", 'N', 4, 0}, {"C", 'N', 4, 0}});
     table.addRecord({"1", "2", "3"});
     table.addRecord({c.x, "2", "3"});
     fx.openTable(table);
     chooseXyzAndGroup(*fx.f, 0);
     if (!c.overflows) {
       ASSERT_TRUE(front::extractPlotData(*fx.f)) << c.x;
-      EXPECT_EQ(fx.crlfLines("QVSWAP.ACE").back(), " 3E+38 , 2 , 3 , 1 , 2 ") << c.x;
+      EXPECT_EQ(fx.crlfLines("QVSWAP.ACE").back(), c.written + ", 2 , 3 , 1 , 2 ") << c.x;
       continue;
     }
     try {

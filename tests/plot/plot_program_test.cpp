@@ -208,6 +208,33 @@ TEST(PlotProgram, SavedPlotWithPrintOption) {
   EXPECT_EQ(std::count(recorded.begin(), recorded.end(), '\n'), 1) << recorded;
 }
 
+// Options alone (the front program passes its own to every plot): the swap file's plot, with
+// those options, printed once with "/P".
+TEST(PlotProgram, OptionsAloneShowTheSwapFilesPlot) {
+  {
+    PlotFolder f;
+    f.folder.installProgram("record_args", "VXPRT");
+    gyro_test::ScopedEnv record("QV3_RECORD", (f.folder.path() / "record.txt").string());
+    f.before = f.contents();
+    PlotRun run = runInProcess("", "  /P");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.p->st.grfLoaded, 0);
+    EXPECT_EQ(run.p->st.plotTitle, "SEPAL by WIDTH by PETAL");
+    EXPECT_EQ(run.p->st.view.pitch, kHomePitch);
+    const std::string recorded = f.folder.read("record.txt");
+    EXPECT_EQ(std::count(recorded.begin(), recorded.end(), '\n'), 1) << recorded;
+  }
+  PlotFolder f;
+  PlotRun run = runInProcess("text plot.txt Esc", "/D:10100000");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.p->st.grfLoaded, 0);
+  EXPECT_EQ(run.p->st.showRaysFromOrigin, 1);
+  EXPECT_EQ(run.p->st.showAxes, 0);
+  EXPECT_EQ(run.p->st.showBox, 1);
+  EXPECT_TRUE(contains(f.folder.read("plot.txt"), "< Exit >< print >"));
+  EXPECT_TRUE(f.unchanged());
+}
+
 // --- bad input ---------------------------------------------------------------------------
 
 TEST(PlotProgram, MissingConfigurationEndsSilently) {
@@ -254,7 +281,6 @@ TEST(PlotProgram, BadSwapFileOrSavedPlotEndsInTheErrorReport) {
       {"a record beyond the count", crlf({"A", "B", "C", "~~NONE", "IRIS.DBF", " 1 ", "1,2,3,1,1", "1,2,3,1,2"}), "",
        "Error reference: 9, 130"},
       {"a saved plot that cannot be opened", swapFile(), "NOFILE.GRF", "Error reference:"},
-      {"options without a plot name", swapFile(), "/P", "Error reference:"},
   };
   for (const Case& c : cases) {
     PlotFolder f(Files{{"QVSWAP.ACE", c.swap}});
