@@ -1,20 +1,22 @@
 // The SDL2 backend: a window "GYRO" that shows the emulated screen as a monitor did, live
 // keyboard and mouse input, real time, and square-wave sound.
 //
-//   monitorArea()       the 4:3 picture in the window, and the pointer mapped through it
+//   windowToScreen()    the pointer mapped through the 4:3 picture (picture_scaling.h)
 //   videoDriversToTry() which displays count as a display (never SDL's invisible offscreen)
 //   WindowPlace         where a child program's window opens (its parent's place)
 //   SdlBackend          the window, renderer, textures and audio device of one run
 //   poll()              pumps events, then shows the screen when it changed (paced)
 //   presentIfDue()      at most one present per display refresh
 //   present()           screen -> streaming texture -> (sharp) scaling to the 4:3 picture
+//   createWindow()      the largest whole multiple of 640 x 480 the desktop holds
 //   handleEvent()       keys, text input, pointer, window events (keys: sdl_keymap.cpp)
 //   queueTone()         square waves queued on the audio device
 //   suspendForChild()   the window hides while a child program has the screen
 //
 // The picture always has the 4:3 shape of a monitor, letterboxed in the window: the 640 x 200
 // and 640 x 350 modes, Hercules' 720 x 348 and the text screen's 640 x 400 are stretched as a
-// CRT showed them. The pointer is mapped back through the same rectangle.
+// CRT showed them. The pointer is mapped back through the same rectangle. How the pixels are
+// enlarged (whole pixels, then at most one pixel's smoothing) is picture_scaling.h.
 #include <SDL.h>
 
 #include <algorithm>
@@ -33,6 +35,7 @@
 
 #include "device/backend.h"
 #include "device/cp437.h"
+#include "device/picture_scaling.h"
 #include "device/screen.h"
 #include "device/sdl_keymap.h"
 
@@ -43,30 +46,6 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr double kToneAmplitude = 0.2 * 32767;  // a square wave at full scale is harsh
 constexpr double kSilentAboveHertz = 20000;     // the suite's "silent pause" tone is 30000 Hz
-constexpr int kLargestWindowWidth = 1280;
-constexpr int kLargestWindowHeight = 960;
-
-// A rectangle of the window (in window points or output pixels).
-struct Area {
-  int x = 0, y = 0, w = 1, h = 1;
-};
-
-// The largest 4:3 area centred in a window of the given size.
-Area monitorArea(int windowWidth, int windowHeight) {
-  Area area;
-  windowWidth = std::max(windowWidth, 1);
-  windowHeight = std::max(windowHeight, 1);
-  if (static_cast<long>(windowWidth) * 3 >= static_cast<long>(windowHeight) * 4) {
-    area.h = windowHeight;
-    area.w = std::max(1, windowHeight * 4 / 3);
-  } else {
-    area.w = windowWidth;
-    area.h = std::max(1, windowWidth * 3 / 4);
-  }
-  area.x = (windowWidth - area.w) / 2;
-  area.y = (windowHeight - area.h) / 2;
-  return area;
-}
 
 // A window coordinate to the emulated pixel under it, clamped to the screen.
 int windowToScreen(int windowCoordinate, int areaStart, int areaLength, int screenLength) {
@@ -199,6 +178,7 @@ class SdlBackend final : public Backend {
   SDL_Texture* scaledTexture_ = nullptr;   // the screen enlarged by whole pixels (sharp scaling)
   int scaledWidth_ = 0, scaledHeight_ = 0;
   bool targetTextures_ = false;            // the renderer can draw into textures
+  int maxTextureWidth_ = 0, maxTextureHeight_ = 0;   // 0: no limit given
   SDL_AudioDeviceID audio_ = 0;
   bool audioDriverStarted_ = false;        // a driver started by name, stopped by hand
 
@@ -278,16 +258,13 @@ SdlBackend::~SdlBackend() {
 }
 
 void SdlBackend::createWindow() {
-  // The largest 4:3 window up to 1280 x 960 that leaves room for the desktop's panels and
-  // the window frame.
-  int width = kLargestWindowWidth, height = kLargestWindowHeight;
+  // The largest whole multiple of the monitor's 640 x 480 that the desktop's usable area
+  // holds, so that the plot shows pixel for pixel.
+  PictureSize size{kMonitorWidth, kMonitorHeight};
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-    const int roomWidth = std::max(320, usable.w - 32);
-    const int roomHeight = std::max(240, usable.h - 64);
-    width = std::min({kLargestWindowWidth, roomWidth, roomHeight * 4 / 3}) / 4 * 4;
-    height = width * 3 / 4;
-  }
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+    size = openingWindowSize(usable.w, usable.h);
+  int width = size.width, height = size.height;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (const std::optional<WindowPlace> place = inheritedWindowPlace()) {
@@ -325,6 +302,8 @@ void SdlBackend::createRenderer() {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
              (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     targetTextures_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    maxTextureWidth_ = info.max_texture_width;
+    maxTextureHeight_ = info.max_texture_height;
   }
 }
 
@@ -489,7 +468,7 @@ void SdlBackend::handleKeyDown(const SDL_KeyboardEvent& key, LiveInput& input) {
 void SdlBackend::movePointer(int windowX, int windowY, LiveInput& input) {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  const Area area = monitorArea(width, height);
+  const PictureArea area = monitorArea(width, height);
   input.pointerX = windowToScreen(windowX, area.x, area.w, screenWidth_);
   input.pointerY = windowToScreen(windowY, area.y, area.h, screenHeight_);
 }
@@ -498,7 +477,7 @@ void SdlBackend::warpPointer(int x, int y) {
   if (suspended_ || !(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS)) return;
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  const Area area = monitorArea(width, height);
+  const PictureArea area = monitorArea(width, height);
   if (polledScreen_) {
     screenWidth_ = std::max(1, polledScreen_->width());
     screenHeight_ = std::max(1, polledScreen_->height());
@@ -579,30 +558,31 @@ void SdlBackend::present(const Screen& screen) {
 }
 
 // Enlarging by an uneven factor with plain pixel repetition makes rows of unequal height (a
-// 640 x 200 screen grows 4.8 times); smoothing the whole picture blurs the glyphs. So the
-// screen is first enlarged by whole pixels, sharply, and only the last fraction is smoothed.
+// 640 x 200 screen grows 4.8 times); smoothing the whole picture blurs every edge over as
+// many pixels as the factor. So a picture that is not a whole multiple of the screen is first
+// enlarged by whole pixels, sharply, to the next multiple above it, and only that is smoothed
+// down to the picture's size (picture_scaling.h).
 void SdlBackend::drawPicture(int width, int height) {
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  const Area area = monitorArea(outputWidth, outputHeight);
+  const PictureArea area = monitorArea(outputWidth, outputHeight);
   const SDL_Rect target{area.x, area.y, area.w, area.h};
 
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
 
-  const int wholeX = std::max(1, area.w / width);
-  const int wholeY = std::max(1, area.h / height);
-  const bool exact = wholeX * width == area.w && wholeY * height == area.h;
-  if (exact || !targetTextures_) {
+  const ScalingPlan plan = scalingPlan(width, height, area.w, area.h, targetTextures_,
+                                       maxTextureWidth_, maxTextureHeight_);
+  if (!plan.smooth) {
     SDL_RenderCopy(renderer_, screenTexture_, nullptr, &target);
     return;
   }
-  if (!scaledTexture_ || scaledWidth_ != wholeX * width || scaledHeight_ != wholeY * height) {
+  if (!scaledTexture_ || scaledWidth_ != plan.enlarged.width || scaledHeight_ != plan.enlarged.height) {
     if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
-    scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                       SDL_TEXTUREACCESS_TARGET, wholeX * width, wholeY * height);
-    scaledWidth_ = scaledTexture_ ? wholeX * width : 0;
-    scaledHeight_ = scaledTexture_ ? wholeY * height : 0;
+    scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                       plan.enlarged.width, plan.enlarged.height);
+    scaledWidth_ = scaledTexture_ ? plan.enlarged.width : 0;
+    scaledHeight_ = scaledTexture_ ? plan.enlarged.height : 0;
     if (scaledTexture_) {
       SDL_SetTextureBlendMode(scaledTexture_, SDL_BLENDMODE_NONE);
       SDL_SetTextureScaleMode(scaledTexture_, SDL_ScaleModeLinear);

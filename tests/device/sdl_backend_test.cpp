@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -125,6 +126,17 @@ class SdlBackendTest : public ::testing::Test {
     EXPECT_EQ(SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB888, &pixel, 4), 0)
         << SDL_GetError();
     return pixel & 0xFFFFFF;
+  }
+
+  // The whole picture the window shows, 0xRRGGBB, row by row.
+  std::vector<Uint32> shownPicture(int& width, int& height) const {
+    SDL_Renderer* renderer = SDL_GetRenderer(window_);
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    std::vector<Uint32> pixels(static_cast<std::size_t>(width) * height);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4), 0)
+        << SDL_GetError();
+    for (Uint32& pixel : pixels) pixel &= 0xFFFFFF;
+    return pixels;
   }
 
   gyro_test::ScopedEnv video_{"SDL_VIDEODRIVER", "dummy"};
@@ -396,6 +408,99 @@ TEST_F(SdlBackendTest, ShowsTheScreenLetterboxedWhenItChanges) {
   EXPECT_EQ(shownAt(4, 10), 0xFFFFFFu);    // the cell is 10 x 24 window pixels
   EXPECT_EQ(shownAt(14, 10), 0u);
   EXPECT_EQ(shownAt(4, 30), 0u);
+}
+
+// At the default size (a whole multiple of 640 x 480) a plot shows exactly the screen's own
+// colours, every pixel a square block; at any other size an edge is mixed over one pixel at
+// the most, and the stretched modes likewise.
+TEST_F(SdlBackendTest, ThePictureIsSharpAtAnySize) {
+  const std::vector<Uint32> palette = [] {
+    std::vector<Uint32> colours;
+    for (int c = 0; c < 16; ++c) colours.push_back(device::paletteToRgb(device::defaultPalette()[c]));
+    return colours;
+  }();
+  // Bands of all 16 colours, single dots and single-pixel lines on black.
+  auto drawTestScreen = [&](int mode) {
+    screen_.setMode(mode);
+    const int w = screen_.width(), h = screen_.height();
+    std::fill(screen_.pixels(), screen_.pixels() + w * h, std::uint8_t{0});
+    for (int y = 0; y < h / 2; ++y)
+      for (int x = 0; x < w; ++x) screen_.pixels()[y * w + x] = static_cast<std::uint8_t>(x * 16 / w);
+    for (int x = 0; x < w; x += 7) screen_.pixels()[(h * 3 / 4) * w + x] = 15;   // dots
+    for (int y = h / 2; y < h; ++y) screen_.pixels()[y * w + 101] = 15;          // a line down
+    for (int x = 0; x < w; ++x) screen_.pixels()[(h - 20) * w + x] = 14;         // a line across
+    screen_.touch();
+  };
+
+  for (const auto& [width, height] : {std::pair{640, 480}, std::pair{1280, 960}}) {
+    SCOPED_TRACE("VGA in " + std::to_string(width) + " x " + std::to_string(height));
+    resizeWindow(width, height);
+    drawTestScreen(12);
+    backend_->poll(screen_, input_);
+    int w = 0, h = 0;
+    const std::vector<Uint32> shown = shownPicture(w, h);
+    ASSERT_EQ(w, width);
+    std::vector<Uint32> distinct(shown.begin(), shown.end());
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_EQ(distinct.size(), 16u);
+    for (Uint32 colour : distinct)
+      EXPECT_NE(std::find(palette.begin(), palette.end(), colour), palette.end()) << std::hex << colour;
+    // A dot is a whole block of its colour.
+    const int k = width / 640;
+    for (int dy = 0; dy < k; ++dy)
+      for (int dx = 0; dx < k; ++dx) EXPECT_EQ(shown[(360 * k + dy) * w + 7 * k + dx], 0xFFFFFFu);
+    EXPECT_EQ(shown[(360 * k + k) * w + 7 * k], 0u);
+  }
+
+  // Across an edge between black and a colour, at most one pixel of neither.
+  auto mixedAcross = [](const std::vector<Uint32>& line, Uint32 colour) {
+    int worst = 0, run = 0;
+    for (Uint32 pixel : line) {
+      run = pixel == 0 || pixel == colour ? 0 : run + 1;
+      worst = std::max(worst, run);
+    }
+    return worst;
+  };
+  struct Odd {
+    int mode, width, height;
+  };
+  for (const Odd& c : {Odd{12, 1248, 936}, Odd{12, 1000, 750}, Odd{0, 1280, 960}, Odd{9, 1280, 960},
+                       Odd{2, 1000, 750}}) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " in " + std::to_string(c.width) + " x " +
+                 std::to_string(c.height));
+    resizeWindow(c.width, c.height);
+    drawTestScreen(c.mode);
+    if (c.mode == 0) {
+      // Text mode shows cells: a row of full blocks and a column of them.
+      screen_.setMode(0);
+      for (int column = 1; column <= 80; ++column) screen_.cell(20, column) = {0xDB, 0x0E};
+      for (int row = 10; row <= 25; ++row) screen_.cell(row, 13) = {0xDB, 0x0F};
+      screen_.touch();
+    }
+    backend_->poll(screen_, input_);
+    int w = 0, h = 0;
+    const std::vector<Uint32> shown = shownPicture(w, h);
+    const SDL_Rect area = pictureArea();
+    // Where to look, in the pixels of the screen as the monitor shows it.
+    const device::RgbImage own = device::renderScreen(screen_);
+    const int rowY = own.height * 7 / 8;                         // crosses the line down
+    const int columnX = c.mode == 0 ? 100 : own.width * 3 / 4;   // crosses the line across
+    const int downX = c.mode == 0 ? 100 : 101;
+    const int acrossY = c.mode == 0 ? 19 * 16 + 8 : own.height - 20;
+    const Uint32 downColour = own.pixels[rowY * own.width + downX] & 0xFFFFFF;
+    const Uint32 acrossColour = own.pixels[acrossY * own.width + columnX] & 0xFFFFFF;
+    auto windowX = [&](int x) { return area.x + static_cast<int>((x + 0.5) * area.w / own.width); };
+    auto windowY = [&](int y) { return area.y + static_cast<int>((y + 0.5) * area.h / own.height); };
+    const int y = windowY(rowY);
+    const std::vector<Uint32> row(shown.begin() + y * w + area.x, shown.begin() + y * w + area.x + area.w);
+    std::vector<Uint32> column;
+    for (int wy = windowY(own.height / 2); wy < area.y + area.h; ++wy) column.push_back(shown[wy * w + windowX(columnX)]);
+    EXPECT_LE(mixedAcross(row, downColour), 1);
+    EXPECT_LE(mixedAcross(column, acrossColour), 1);
+    EXPECT_NE(std::find(row.begin(), row.end(), downColour), row.end()) << "the line down vanished";
+    EXPECT_NE(std::find(column.begin(), column.end(), acrossColour), column.end()) << "the line across vanished";
+  }
 }
 
 TEST_F(SdlBackendTest, AHiddenWindowShowsTheLatestScreenWhenItComesBack) {
