@@ -6,7 +6,8 @@
 //   legendItemAt                   which key-legend entry a click row hits
 //   buildMainBar, buildColourBar   the labels of the two bars
 //   drawBarAndReadouts, redrawBar  the bar, the legend and the angle-step readout drawn
-//   waitForPlotCommand             a key, a click or (auto-rotating) no key, left in pendingKey
+//   waitForPlotCommand             a key, a click or (auto-rotating) no key, left in pendingKey;
+//                                  the plot area's drags and clicks and the wheel (explore.cpp)
 //   handlePlotCommand              one command carried out
 #include "plot/button_bars.h"
 
@@ -18,6 +19,7 @@
 #include "device/mouse.h"
 #include "device/screen.h"
 #include "plot/colours.h"
+#include "plot/explore.h"
 #include "plot/options_menu.h"
 #include "plot/plot_drawing.h"
 #include "plot/printing.h"
@@ -242,6 +244,7 @@ void waitForPlotCommand(PlotContext& p) {
   mouse.mouseLimit(1, 1, 80, 180);
   for (;;) {
     device::MouseState at = mouse.mousePoll();
+    countWheelNotches(p, at);
     if (at.right != 0) {
       while (at.right != 0) at = mouse.mousePoll();
       // A right click repeats the last button while its bar is shown; after any other
@@ -252,6 +255,11 @@ void waitForPlotCommand(PlotContext& p) {
         tk.selectedButton = last;
         break;
       }
+      continue;
+    }
+    // A press in the plot area turns the cloud while held, or picks a point (explore.cpp).
+    if (at.left != 0 && inPlotArea(p, at)) {
+      if (followPointer(p, at)) break;
       continue;
     }
     bool clicked = false;
@@ -273,6 +281,11 @@ void waitForPlotCommand(PlotContext& p) {
     }
     if (legendItem >= 1 && legendItem <= static_cast<int>(kKeyLegend.size())) {
       tk.pendingKey = std::string(kKeyLegend[static_cast<std::size_t>(legendItem - 1)].key);
+      rememberButton(p, 0);
+      break;
+    }
+    // A notch of the wheel is "+" or "-".
+    if (takeWheelNotch(p)) {
       rememberButton(p, 0);
       break;
     }
@@ -314,6 +327,8 @@ void handlePlotCommand(PlotContext& p) {
     buildBarOfMode(p);
     tk.selectedButton = 1;
     waitForPlotCommand(p);
+    // The pointer in the plot area: a drag has turned the view, or a click picked a point.
+    if (takePointerAction(p)) return;
 
     // 2. No key: one step of the auto-rotation that is running.
     if (tk.pendingKey.empty()) {
@@ -338,6 +353,9 @@ void handlePlotCommand(PlotContext& p) {
       tk.textOverlay = tk.textOverlay == 1 ? 0 : 1;
       continue;
     }
+
+    // Finding a record acts in either bar and leaves it as it is.
+    if (runExploreKey(p)) return;
 
     // 7. The button's letter; the first button's when none was chosen.
     const int selected = tk.selectedButton >= 1 && tk.selectedButton <= tk.buttonCount ? tk.selectedButton : 1;

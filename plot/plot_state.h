@@ -45,6 +45,29 @@ struct AutoRotation {
   void clear() { *this = AutoRotation{}; }
 };
 
+// Exploring the cloud with the mouse and the find key (explore.cpp, record_box.cpp).
+enum class PointerAction { None, Turned, Picked };
+
+// A point's values as the swap file gave them, before the scaling.
+struct SwapValues {
+  float x = 0;
+  float y = 0;
+  double z = 0;
+};
+
+struct ExploreState {
+  // How the last wait ended when it ended by the pointer in the plot area: a drag turned the
+  // view, or a click picked point pickedPoint. Set by waitForPlotCommand (through
+  // followPointer); taken and reset to None by the command step (takePointerAction).
+  PointerAction pointerAction = PointerAction::None;
+  std::int32_t pickedPoint = 0;
+  // Wheel notches seen by the wait and not yet taken as "+" (up) or "-" (down), one a wait.
+  int wheelNotches = 0;
+  // Kept by preparePlotDisplay before the first scaling: what the record box shows when the
+  // table cannot be read. Index 0 unused, as for the points.
+  std::vector<SwapValues> swapValues;
+};
+
 struct PlotState {
   // --- data, from the swap file -----------------------------------------------------------
   std::string xName, yName, zName;
@@ -94,6 +117,9 @@ struct PlotState {
   // right click repeats that button while its bar is shown, and is no command otherwise.
   int lastButton = 0;
   int lastButtonBar = 0;
+
+  // --- exploring with the mouse, finding a record ----------------------------------------
+  ExploreState explore;
 
   // --- colours ----------------------------------------------------------------------------
   int vgaAxesColour = 11;

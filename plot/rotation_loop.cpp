@@ -7,6 +7,7 @@
 
 #include "plot/button_bars.h"
 #include "plot/colours.h"
+#include "plot/explore.h"
 #include "plot/plot_drawing.h"
 #include "plot/printing.h"
 #include "plot/view_transform.h"
@@ -29,6 +30,7 @@ void preparePlotDisplay(PlotContext& p) {
   changeColours(p, 6);
   applySavedColours(p);
 
+  keepSwapValues(st);
   st.view.plotSize = kStartPlotSize;
   scalePoints(st);
 

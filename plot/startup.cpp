@@ -34,8 +34,6 @@ namespace plot {
 
 namespace {
 
-constexpr const char* kNoGrouping = "~~NONE";
-
 using toolkit::trimBoth;
 using toolkit::trimRight;
 using toolkit::upperCase;

@@ -21,6 +21,9 @@ inline constexpr int kLocationSwapHead = 110;   // names, grouping, database, re
 inline constexpr int kLocationSwapLabels = 120;
 inline constexpr int kLocationSwapRecords = 130;
 
+// The grouping field's name in the swap file when there is no grouping.
+inline constexpr std::string_view kNoGrouping = "~~NONE";
+
 // The most group labels the reader has room for.
 inline constexpr int kMaxGroupLabels = 20;
 
