@@ -66,6 +66,13 @@ class Backend {
   // A child program takes the screen: hide the window until it ends.
   virtual void suspendForChild() = 0;
   virtual void resumeAfterChild() = 0;
+  // Where the window stands, as "x y width height fullscreen" (fullscreen 0 or 1), for a
+  // child's window to open in its place and for a parent's to take when this program ends;
+  // "" without a window.
+  virtual std::string windowPlace() const { return {}; }
+  // A child's window stood there at its end (windowPlace's text): this window takes its
+  // place, full screen or not, before it is shown again. Text it cannot read is ignored.
+  virtual void takeWindowPlace(const std::string& place) { (void)place; }
   // Moves the live pointer (mouse driver limits, resets), in screen pixels of the mode as
   // LiveInput gives them.
   virtual void warpPointer(int x, int y) = 0;

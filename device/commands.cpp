@@ -133,6 +133,7 @@ struct Handover {
   std::vector<std::string> environment;
   std::vector<std::string> madeFiles;
   std::string stateFile;   // where the child reports the script position ("" without script)
+  std::string windowStateFile;   // where it reports its window's last place ("" headless)
 };
 
 Handover prepareHandover(Device& device, bool forChild) {
@@ -140,6 +141,19 @@ Handover prepareHandover(Device& device, bool forChild) {
   std::vector<std::pair<std::string, std::string>> set;
   set.emplace_back("QV3_DISPLAY", device.backend().name());
   set.emplace_back("QV3_NOMOUSE", device.mousePresent() ? "" : "1");
+
+  set.emplace_back(kWindowPlaceVariable, device.backend().windowPlace());
+  if (forChild) {
+    // The child's window place comes back through this file; a program started in place
+    // hands it back to whoever started this one, through the file it inherited.
+    std::string windowFile;
+    if (!device.backend().windowPlace().empty()) {
+      windowFile = makeTemporaryFile("window");
+      if (!windowFile.empty()) handover.madeFiles.push_back(windowFile);
+    }
+    set.emplace_back(kWindowStateVariable, windowFile);
+    handover.windowStateFile = windowFile;
+  }
 
   std::string screenFile;
   if (forChild) {
@@ -302,6 +316,13 @@ int runCommand(Device& device, std::string_view commandLine) {
     }
   }
   ::close(report[0]);
+  if (!handover.windowStateFile.empty()) {
+    std::string place;
+    if (files::readWholeFile(handover.windowStateFile, place) && !place.empty()) {
+      while (!place.empty() && (place.back() == '\n' || place.back() == '\r')) place.pop_back();
+      device.backend().takeWindowPlace(place);
+    }
+  }
   device.backend().resumeAfterChild();
 
   if (!handover.stateFile.empty() && device.loadScriptState(handover.stateFile))

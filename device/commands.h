@@ -11,8 +11,12 @@
 // Set for the child: QV3_DISPLAY (this run's backend), QV3_NOMOUSE=1 without a mouse driver,
 // QV3_SCREEN, QV3_KEYS (the script file, or a copy of a script given as text) and
 // QV3_KEYS_STATE (a file of "position idleLeft" through which the child reports where it left
-// the script). A program started in place is also given QV3_HANDOVER_FILES, the temporary
-// files it removes at its end. All of them live in $TMPDIR (else /tmp) as "gyro-*".
+// the script), and with a window QV3_WINDOW (where this program's window stands, for the
+// child's to open there) and QV3_WINDOW_STATE (a file where the child leaves where its window
+// stood at its end, which this program's window then takes: full screen chosen in a child
+// stays chosen). A program started in place is given QV3_WINDOW and keeps the
+// QV3_WINDOW_STATE it inherited, and also QV3_HANDOVER_FILES, the temporary files it removes
+// at its end. All of them live in $TMPDIR (else /tmp) as "gyro-*".
 #pragma once
 
 #include <string>
@@ -21,6 +25,9 @@
 namespace device {
 
 class Device;
+
+inline constexpr const char* kWindowPlaceVariable = "QV3_WINDOW";
+inline constexpr const char* kWindowStateVariable = "QV3_WINDOW_STATE";
 
 // Runs the line and waits for its end. Returns the exit status, or -1 when the program
 // cannot be found or started (reported on standard error).

@@ -27,6 +27,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "device/commands.h"
 #include "device/files.h"
 #include "device/font.h"
 #include "device/program_exit.h"
@@ -63,6 +64,11 @@ Device::Device(std::unique_ptr<Backend> backend, std::vector<ScriptItem> script,
 
 Device::~Device() {
   saveScriptState();
+  // Where this program's window ended, for the program that started it (commands.h).
+  if (const char* windowState = environment(kWindowStateVariable)) {
+    const std::string place = backend_->windowPlace();
+    if (!place.empty()) files::writeWholeFile(windowState, place + "\n");
+  }
   // Only the temporary files the command interpreter makes are ever removed.
   for (const std::string& path : handoverFiles_) {
     const std::size_t slash = path.rfind('/');

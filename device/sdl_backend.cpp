@@ -3,7 +3,7 @@
 //
 //   windowToScreen()    the pointer mapped through the 4:3 picture (picture_scaling.h)
 //   videoDriversToTry() which displays count as a display (never SDL's invisible offscreen)
-//   WindowPlace         where a child program's window opens (its parent's place)
+//   WindowPlace         where a window stands, handed between parent and child
 //   SdlBackend          the window, renderer, textures and audio device of one run
 //   poll()              pumps events, then shows the screen when it changed (paced)
 //   presentIfDue()      at most one present per display refresh
@@ -12,6 +12,7 @@
 //   handleEvent()       keys, text input, pointer, window events (keys: sdl_keymap.cpp)
 //   queueTone()         square waves queued on the audio device
 //   suspendForChild()   the window hides while a child program has the screen
+//   windowPlace()       where the window stands, for a child; takeWindowPlace() a child's place
 //
 // The picture always has the 4:3 shape of a monitor, letterboxed in the window: the 640 x 200
 // and 640 x 350 modes, Hercules' 720 x 348 and the text screen's 640 x 400 are stretched as a
@@ -34,6 +35,7 @@
 #include <vector>
 
 #include "device/backend.h"
+#include "device/commands.h"
 #include "device/cp437.h"
 #include "device/picture_scaling.h"
 #include "device/screen.h"
@@ -80,18 +82,18 @@ std::string sdlError() {
   return text && *text ? text : "unknown error";
 }
 
-// Where a program's window stood when it started a child: the child's window takes its place
-// (the same spot and size, full screen or not). Handed down in the environment, as
+// Where a program's window stands, handed between parent and child (commands.cpp): the
+// child's window opens in its parent's place (QV3_WINDOW), and when the child ends its own
+// place is taken back by the parent's (QV3_WINDOW_STATE), so that full screen, once chosen,
+// or a window moved and resized, stays so for the rest of the session. As text:
 // "x y width height fullscreen".
-constexpr const char* kWindowPlaceVariable = "QV3_WINDOW";
 
 struct WindowPlace {
   int x = 0, y = 0, width = 0, height = 0;
   bool fullScreen = false;
 };
 
-std::optional<WindowPlace> inheritedWindowPlace() {
-  const char* text = std::getenv(kWindowPlaceVariable);
+std::optional<WindowPlace> parseWindowPlace(const char* text) {
   if (!text) return std::nullopt;
   WindowPlace place;
   int fullScreen = 0;
@@ -152,6 +154,8 @@ class SdlBackend final : public Backend {
   void resumeAfterChild() override;
   void warpPointer(int x, int y) override;
   void setPointerVisible(bool visible) override;
+  std::string windowPlace() const override;
+  void takeWindowPlace(const std::string& place) override;
 
  private:
   void createWindow();
@@ -210,7 +214,6 @@ class SdlBackend final : public Backend {
   bool dropText_ = false;                  // the text of a key repeat that was dropped
 
   bool suspended_ = false;
-  std::optional<std::string> placeBeforeChild_;  // QV3_WINDOW as it was before the child
 
   // Without an audio device the queue is kept as a time of its end, so waits still hold.
   double silentQueueEnd_ = 0;
@@ -267,7 +270,7 @@ void SdlBackend::createWindow() {
   int width = size.width, height = size.height;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (const std::optional<WindowPlace> place = inheritedWindowPlace()) {
+  if (const std::optional<WindowPlace> place = parseWindowPlace(std::getenv(kWindowPlaceVariable))) {
     if (place->fullScreen) {
       flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     } else {
@@ -650,28 +653,37 @@ double SdlBackend::queuedSoundSeconds() {
 void SdlBackend::suspendForChild() {
   if (suspended_) return;
   suspended_ = true;
+  SDL_HideWindow(window_);
+  SDL_PumpEvents();
+}
+
+std::string SdlBackend::windowPlace() const {
   WindowPlace place;
   SDL_GetWindowPosition(window_, &place.x, &place.y);
   SDL_GetWindowSize(window_, &place.width, &place.height);
   place.fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  const char* before = std::getenv(kWindowPlaceVariable);
-  placeBeforeChild_ = before ? std::optional<std::string>(before) : std::nullopt;
-  const std::string text = std::to_string(place.x) + " " + std::to_string(place.y) + " " +
-                           std::to_string(place.width) + " " + std::to_string(place.height) +
-                           " " + (place.fullScreen ? "1" : "0");
-  ::setenv(kWindowPlaceVariable, text.c_str(), 1);
-  SDL_HideWindow(window_);
-  SDL_PumpEvents();
+  return std::to_string(place.x) + " " + std::to_string(place.y) + " " + std::to_string(place.width) +
+         " " + std::to_string(place.height) + " " + (place.fullScreen ? "1" : "0");
+}
+
+void SdlBackend::takeWindowPlace(const std::string& text) {
+  const std::optional<WindowPlace> place = parseWindowPlace(text.c_str());
+  if (!place) return;
+  const bool fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (place->fullScreen) {
+    // The window keeps its own size for when full screen is left again.
+    if (!fullScreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    if (fullScreen) SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, place->width, place->height);
+    SDL_SetWindowPosition(window_, place->x, place->y);
+  }
+  needsPresent_ = true;
 }
 
 void SdlBackend::resumeAfterChild() {
   if (!suspended_) return;
   suspended_ = false;
-  if (placeBeforeChild_) {
-    ::setenv(kWindowPlaceVariable, placeBeforeChild_->c_str(), 1);
-  } else {
-    ::unsetenv(kWindowPlaceVariable);
-  }
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
   // What was typed or clicked at the child's window is not meant for this one.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "device/backend.h"
+#include "device/commands.h"
 #include "device/console.h"
 #include "device/device.h"
 #include "device/mouse.h"
@@ -534,28 +535,73 @@ TEST_F(SdlBackendTest, SoundQueuesTonesAndSilence) {
 }
 
 TEST_F(SdlBackendTest, HidesForAChildAndDropsWhatWasTypedMeanwhile) {
-  gyro_test::ScopedEnv noPlace{"QV3_WINDOW", std::nullopt};
   resizeWindow(700, 500);
   SDL_SetWindowPosition(window_, 30, 40);
   backend_->poll(screen_, input_);
+  // The child's window is to take the place of this one.
+  EXPECT_EQ(backend_->windowPlace(), "30 40 700 500 0");
   backend_->suspendForChild();
   EXPECT_TRUE(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN);
-  // The child's window is to take the place of this one.
-  const char* place = std::getenv("QV3_WINDOW");
-  EXPECT_STREQ(place, "30 40 700 500 0");
   push({textInput("x"), keyDown(SDLK_ESCAPE), mouseButton(true, SDL_BUTTON_LEFT, 10, 10)});
   backend_->poll(screen_, input_);   // the child has the screen: nothing is taken
   EXPECT_EQ(input_.keys, "");
   backend_->resumeAfterChild();
   EXPECT_FALSE(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN);
-  EXPECT_EQ(std::getenv("QV3_WINDOW"), nullptr);
   backend_->poll(screen_, input_);
   EXPECT_EQ(input_.keys, "");
   EXPECT_FALSE(input_.left);
+  EXPECT_TRUE(input_.pointerEvents.empty());
   push({textInput("y")});
   backend_->poll(screen_, input_);
   EXPECT_EQ(input_.keys, "y");
   backend_->warpPointer(100, 100);   // without focus this must be harmless
+}
+
+// Where a child's window stood at its end is taken by its parent's: full screen chosen in the
+// plot stays chosen in the menus, and so does a window moved and resized.
+TEST_F(SdlBackendTest, TakesTheWindowPlaceAChildLeft) {
+  auto fullScreen = [&] { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP; };
+  resizeWindow(700, 500);
+  backend_->suspendForChild();
+  backend_->takeWindowPlace("0 0 1024 768 1");
+  backend_->resumeAfterChild();
+  EXPECT_TRUE(fullScreen());
+  EXPECT_EQ(backend_->windowPlace().substr(backend_->windowPlace().size() - 1), "1");
+  for (const char* unreadable : {"", "full", "0 0 10 10 0", "1 2 800 600 0 x"}) {
+    backend_->takeWindowPlace(unreadable);
+    EXPECT_TRUE(fullScreen()) << unreadable;
+  }
+  backend_->suspendForChild();
+  backend_->takeWindowPlace("50 60 800 600 0");
+  backend_->resumeAfterChild();
+  EXPECT_FALSE(fullScreen());
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+}
+
+// The command interpreter hands the place down (QV3_WINDOW) and back (QV3_WINDOW_STATE): a
+// child, here a script standing in for the plot program, sees where the window stood and
+// leaves where its own ended.
+TEST(SdlBackendPlace, TheWindowPlaceGoesToTheChildAndBack) {
+  gyro_test::ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
+  gyro_test::ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+  gyro_test::ScopedEnv noPlace{"QV3_WINDOW", std::nullopt};
+  gyro_test::TempFolder folder;
+  folder.write("child", "#!/bin/sh\nprintf '%s' \"$QV3_WINDOW\" > seen.txt\n"
+                        "printf '0 0 1024 768 1\\n' > \"$QV3_WINDOW_STATE\"\n");
+  std::filesystem::permissions(folder.path() / "child", std::filesystem::perms::owner_all);
+  device::Device dev(device::createSdlBackend(), {}, true);
+  SDL_Window* window = findWindow();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 700, 500);
+  SDL_SetWindowPosition(window, 30, 40);
+  SDL_PumpEvents();
+  ASSERT_EQ(device::runCommand(dev, "child"), 0);
+  EXPECT_EQ(folder.read("seen.txt"), "30 40 700 500 0");
+  EXPECT_TRUE((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP);
+  EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
 }
 
 // A child's window opens where its parent's stood (the parent hands the place down).
