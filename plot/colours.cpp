@@ -108,10 +108,17 @@ void changeColours(PlotContext& p, int selector) {
   }
 }
 
+int savedColourMode(const std::array<int, 6>& saved) {
+  // vgaAxes, vgaScreen, vgaGraph, egaGraph, egaScreen, egaAxes
+  return saved[5] == 1 && saved[3] == 2 ? 12 : 9;
+}
+
 bool applySavedColours(PlotContext& p) {
   PlotState& st = p.st;
   if (!st.savedColoursLoaded) return false;
   const auto& c = st.savedColours;  // vgaAxes, vgaScreen, vgaGraph, egaGraph, egaScreen, egaAxes
+  // The other mode's numbers are no colours this user chose here: the defaults stay.
+  if (savedColourMode(c) != screenModeOf(p)) return false;
   auto inRange = [](int value, int low, int high) { return value >= low && value <= high; };
   switch (screenModeOf(p)) {
     case 9:

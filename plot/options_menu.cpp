@@ -21,6 +21,7 @@ namespace {
 
 constexpr char kCheckMark = '\xFB';   // code page 437 character 251
 constexpr int kExitEntry = 10;
+constexpr int kTitleWidth = 50;   // the title box's field
 
 // "Display rays within box" turns the view to these angles (radians: -290, 415 and -100
 // degrees), from which the box and its rays are seen well.
@@ -69,11 +70,17 @@ void askTitle(PlotContext& p) {
   toolkit::ToolkitState& tk = p.tk;
   tk.messageLine1 = "Enter a title to be placed on the plot when you";
   tk.messageLine2 = "print or capture this graph.";
-  tk.inputWidth = 50;
+  tk.inputWidth = kTitleWidth;
   tk.inputPreset = p.st.plotTitle;
   tk.inputPresetSet = 1;
   // Esc gives an empty text, and so an empty title.
-  p.st.plotTitle = std::string(toolkit::trimBoth(toolkit::askInput(tk)));
+  const std::string typed(toolkit::trimBoth(toolkit::askInput(tk)));
+  // A title longer than the field (from a saved plot) shows cut; taken back unchanged, it
+  // stays whole.
+  const std::string_view preset = toolkit::trimRight(p.st.plotTitle);   // as the box shows it, cut
+  const bool unchanged = tk.dialogExit != 7 && preset.size() > static_cast<std::size_t>(kTitleWidth) &&
+                         typed == toolkit::trimBoth(preset.substr(0, kTitleWidth));
+  p.st.plotTitle = unchanged ? std::string(toolkit::trimBoth(preset)) : typed;
 }
 
 void actOn(PlotContext& p, int entry) {
@@ -112,8 +119,10 @@ void runOptionsMenu(PlotContext& p) {
     fillMenu(p);
     writeCentredRow1(p, "Current title:" + p.st.plotTitle);
     toolkit::runListMenu(tk);
-    // All ten entries are shown at once, so the bar's row is the entry number. Every way the
-    // menu ends but Esc acts on the entry under the bar.
+    // All ten entries are shown at once, so the bar's row is the entry number. A sideways
+    // move (Left, Right, a click on row 1) chooses nothing: the menu stays. Every other way
+    // the menu ends but Esc acts on the entry under the bar.
+    if (tk.dialogExit == 7) continue;
     if (tk.selectedButton == kExitEntry || tk.dialogExit == 1) return;
     actOn(p, tk.selectedButton);
   }

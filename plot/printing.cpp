@@ -9,10 +9,14 @@
 #include <string>
 
 #include "device/console.h"
+#include "device/files.h"
 #include "device/keys.h"
 #include "device/mouse.h"
 #include "plot/button_bars.h"
+#include "plot/plot_drawing.h"
 #include "plot/saved_plot.h"
+#include "toolkit/frames.h"
+#include "toolkit/message_box.h"
 #include "toolkit/numbers.h"
 #include "toolkit/print_command.h"
 #include "toolkit/text.h"
@@ -60,17 +64,31 @@ void drawTitleLine(PlotContext& p) {
 }
 
 void capturePlot(PlotContext& p) {
-  blankRow1(p, 78);
-  writeAt(p, 1, 1, "Enter PCX save file name (.PCX):");
-  std::string name(toolkit::trimBoth(p.console().readTypedLine()));
-  blankRow1(p, 60);
-  if (name.empty()) {
+  std::string name;
+  for (;;) {
+    blankRow1(p, 78);
+    writeAt(p, 1, 1, "Enter PCX save file name (.PCX):");
+    name = std::string(toolkit::trimBoth(p.console().readTypedLine()));
+    blankRow1(p, 60);
+    if (name.empty()) {
+      drawBarAndReadouts(p);
+      return;
+    }
+    // The name is used as a file name in the current folder; nothing but the extension is
+    // added, and only the last part of the name counts ("my.d/pic" becomes "my.d/pic.PCX").
+    if (!device::files::hasExtension(name)) name += ".PCX";
+    if (!device::files::fileExists(name)) break;
+    // An existing picture is replaced only on Yes (Enter and Esc mean No, which asks for a
+    // name again). The question is the plot save's, on the text screen; the plot screen is
+    // drawn again either way, before the picture is taken or the name asked for.
+    toolkit::resetTextScreen(p.tk);
+    p.tk.messageLine1 = "The file " + name + " exists, continue anyway";
+    p.tk.messageLine2.clear();
+    const int yes = toolkit::askYesNo(p.tk);
     drawBarAndReadouts(p);
-    return;
+    drawPlot(p);
+    if (yes == 1) break;
   }
-  // The name is used as a file name in the current folder; nothing but the extension is
-  // added.
-  if (name.find('.') == std::string::npos) name += ".PCX";
   drawTitleLine(p);
   p.tk.pcxFileName = name;
   runUtility(p, 1);

@@ -184,7 +184,9 @@ void saveGrfFile(PlotContext& p) {
     if (tk.dialogExit == 7) return;
 
     std::string name(toolkit::trimBoth(typed));
-    if (name.find('.') == std::string::npos) name += ".GRF";
+    if (name.empty()) return;   // nothing typed: nothing saved, as with Esc
+    // Only the last part of the name counts: "./plot" still gets its ".GRF".
+    if (!device::files::hasExtension(name)) name += ".GRF";
     // On this host "/" separates folders as well as "\".
     if (!device::files::hasFolder(name)) name = tk.dataFolder + name;
 
@@ -224,7 +226,8 @@ void loadGrfFile(PlotContext& p, const std::string& name) {
     if (!item) failLoad(kBadNumber, std::string("plot file ") + name + ": bad " + what);
     return *item;
   };
-  auto option = [&](const char* what) { return toolkit::roundToInt(number(what)); };
+  // A display option is on or off: any value but 0 reads as on (1).
+  auto option = [&](const char* what) { return number(what) != 0 ? 1 : 0; };
 
   const std::optional<std::string> titleLine = reader.readLine();
   if (!titleLine) failLoad(kInputPastEnd, "plot file " + name + " is empty");
@@ -242,7 +245,7 @@ void loadGrfFile(PlotContext& p, const std::string& name) {
   const int a = option("option A"), b = option("option B"), c = option("option C"),
             d = option("option D"), e = option("option E"), f = option("option F"),
             g = option("option G");
-  const int autoCode = option("the auto-rotation code");
+  const int autoCode = toolkit::roundToInt(number("the auto-rotation code"));
   const float step = static_cast<float>(number("the angle step"));
 
   // Line 20: six numbers on one line, separated by blanks (taken from further lines when a

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "device/device.h"
@@ -40,6 +41,12 @@ class ColoursTest : public ::testing::Test {
   std::unique_ptr<device::Device> dev;
   std::unique_ptr<plot::PlotContext> ctx;
 };
+
+// The six colour numbers in the order of a plot file's line 20.
+std::array<int, 6> colourNumbers(const plot::PlotState& st) {
+  return {st.vgaAxesColour, st.vgaScreenColour, st.vgaGraphColour, st.egaGraphColour, st.egaScreenColour,
+          st.egaAxesColour};
+}
 
 TEST(PaletteTable, EntriesAreBlueGreenRedNumbers) {
   EXPECT_EQ(plot::paletteTableValue(1), kBlack);
@@ -138,12 +145,7 @@ TEST_F(ColoursTest, CgaAndHerculesChangeNothing) {
     const plot::PlotState before = st();
     const device::Palette paletteBefore = dev->screen().palette();
     for (int selector : {1, 2, 3, 4, 6}) plot::changeColours(*ctx, selector);
-    EXPECT_EQ(st().vgaAxesColour, before.vgaAxesColour);
-    EXPECT_EQ(st().vgaScreenColour, before.vgaScreenColour);
-    EXPECT_EQ(st().vgaGraphColour, before.vgaGraphColour);
-    EXPECT_EQ(st().egaAxesColour, before.egaAxesColour);
-    EXPECT_EQ(st().egaScreenColour, before.egaScreenColour);
-    EXPECT_EQ(st().egaGraphColour, before.egaGraphColour);
+    EXPECT_EQ(colourNumbers(st()), colourNumbers(before));
     EXPECT_EQ(dev->screen().palette(), paletteBefore);
   }
 }
@@ -152,7 +154,7 @@ TEST_F(ColoursTest, SavedColoursReplaceTheDefaultsOfTheirMode) {
   start(12);
   EXPECT_FALSE(plot::applySavedColours(*ctx));      // no plot file read
   st().savedColoursLoaded = true;
-  st().savedColours = {16, 10, 3, 15, 1, 11};
+  st().savedColours = {16, 10, 3, 2, 0, 1};         // saved on a VGA display
   EXPECT_TRUE(plot::applySavedColours(*ctx));
   EXPECT_EQ(palette(1), kWhite);
   EXPECT_EQ(palette(0), plot::paletteTableValue(10));
@@ -172,9 +174,45 @@ TEST_F(ColoursTest, SavedColoursReplaceTheDefaultsOfTheirMode) {
 
   start(12);
   st().savedColoursLoaded = true;
-  st().savedColours = {0, 10, 3, 15, 1, 11};        // 0 is no table entry
+  st().savedColours = {0, 10, 3, 2, 0, 1};          // 0 is no table entry
   EXPECT_FALSE(plot::applySavedColours(*ctx));
   EXPECT_EQ(palette(1), kGrey);
+}
+
+// A plot shows the colours its user chose in the mode it is shown in, and that mode's
+// defaults when it was saved in the other one: never the untouched numbers of the other mode.
+TEST_F(ColoursTest, SavedColoursOfTheOtherModeLeaveTheDefaults) {
+  struct Case {
+    const char* what;
+    int savedIn, shownIn;
+    std::vector<int> steps;   // colour-bar selectors used before saving
+  };
+  const Case cases[] = {
+      {"EGA plot in VGA", 9, 12, {2, 1}},  {"VGA plot in EGA", 12, 9, {2, 1}},
+      {"VGA plot in VGA", 12, 12, {2, 1}}, {"EGA plot in EGA", 9, 9, {2, 1}},
+      {"CGA plot in EGA", 2, 9, {}},       {"CGA plot in VGA", 2, 12, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(c.savedIn);
+    for (int selector : c.steps) plot::changeColours(*ctx, selector);
+    const plot::PlotState chosen = st();
+    const std::array<int, 6> saved = colourNumbers(st());
+
+    start(c.shownIn);
+    const plot::PlotState defaults = st();
+    const device::Palette defaultPalette = dev->screen().palette();
+    st().savedColoursLoaded = true;
+    st().savedColours = saved;
+    const bool sameMode = c.savedIn == c.shownIn;
+    EXPECT_EQ(plot::applySavedColours(*ctx), plot::savedColourMode(saved) == c.shownIn);
+    const plot::PlotState& want = sameMode ? chosen : defaults;
+    EXPECT_EQ(colourNumbers(st()), colourNumbers(want));
+    if (!sameMode) {
+      EXPECT_EQ(dev->screen().palette(), defaultPalette);
+      EXPECT_EQ(dev->console().textBackground(), defaults.egaScreenColour) << "EGA: the background attribute";
+    }
+  }
 }
 
 }  // namespace

@@ -71,9 +71,9 @@ TEST_F(OptionsMenuTest, ChoicesSetTheDisplayOptions) {
   }
 }
 
-// A click on an entry chooses it; a sideways move ends the menu with the bar on the first
-// row, and so acts on entry A; Esc leaves without acting.
-TEST_F(OptionsMenuTest, ClicksAndSidewaysMovesActOnTheEntryUnderTheBar) {
+// A click on an entry chooses it; a sideways move (Left, Right, a click on row 1) chooses
+// nothing and the menu stays; Esc leaves without acting.
+TEST_F(OptionsMenuTest, ClicksChooseAndSidewaysMovesChangeNothing) {
   struct Case {
     const char* script;
     std::vector<int> expected;   // A B C D E F G
@@ -81,8 +81,10 @@ TEST_F(OptionsMenuTest, ClicksAndSidewaysMovesActOnTheEntryUnderTheBar) {
       {"click 10 30 Esc", {0, 1, 0, 1, 0, 0, 0}},            // row 10: D
       {"click 8 22 click 9 57 Esc", {0, 0, 1, 0, 1, 0, 0}},  // B and C, at the entries' edges
       {"click 10 70 Esc", {0, 1, 0, 0, 1, 0, 0}},            // outside the window: nothing
-      {"Right Esc", {1, 1, 0, 0, 1, 0, 0}},
-      {"Left Left Esc", {0, 1, 0, 0, 1, 0, 0}},
+      {"Right Esc", {0, 1, 0, 0, 1, 0, 0}},
+      {"Left Esc", {0, 1, 0, 0, 1, 0, 0}},
+      {"click 1 5 Esc", {0, 1, 0, 0, 1, 0, 0}},
+      {"Right Home Enter Esc", {1, 1, 0, 0, 1, 0, 0}},       // still open: A chosen after it
       {"Down Down Esc", {0, 1, 0, 0, 1, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -157,6 +159,15 @@ TEST_F(OptionsMenuTest, TitleEntryKeepsTheTrimmedPresetOrEmptiesOnEsc) {
   title = "Old";
   run(choose(9) + "Backspace Backspace Backspace \"  New title \" Enter Esc");
   EXPECT_EQ(ctx->st.plotTitle, "New title");
+
+  // A saved title longer than the 50-column field shows cut; Enter on it keeps it whole,
+  // an edit takes what the field shows.
+  const std::string longTitle = std::string(48, 'a') + " by b by c and more";
+  title = longTitle;
+  run(choose(9) + "Enter Esc");
+  EXPECT_EQ(ctx->st.plotTitle, longTitle);
+  run(choose(9) + "End Backspace Enter Esc");
+  EXPECT_EQ(ctx->st.plotTitle, std::string(48, 'a'));   // the "b" taken off, then trimmed
 }
 
 }  // namespace

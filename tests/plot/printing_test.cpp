@@ -8,6 +8,7 @@
 #include <string>
 
 #include "device/device.h"
+#include "device/pcx.h"
 #include "plot/button_bars.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/screen_reader.h"
@@ -119,6 +120,10 @@ TEST_F(PrintingTest, CaptureAsksForTheFileNameAndAddsTheExtension) {
       {"\"  spaced  \" Enter", 9, "VXPRT|/SAVE (spaced.PCX) /ME|\n"},
       {"Enter", 12, ""},
       {"\"   \" Enter", 12, ""},
+      // Only the part after the last "\\" or "/" is looked at for an extension.
+      {"\"./pic\" Enter", 12, "VXPRT|/SAVE (./pic.PCX) /MV|\n"},
+      {"\"my.d/pic\" Enter", 12, "VXPRT|/SAVE (my.d/pic.PCX) /MV|\n"},
+      {"\"my.d\\\\pic\" Enter", 9, "VXPRT|/SAVE (my.d\\pic.PCX) /ME|\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -128,6 +133,47 @@ TEST_F(PrintingTest, CaptureAsksForTheFileNameAndAddsTheExtension) {
     EXPECT_EQ(ctx->tk.captureMode, 0);
     EXPECT_EQ(row(1).substr(0, 17), "< Exit >< print >");
   }
+}
+
+// A capture under the name of an existing file asks first, as a plot save does; No (the
+// default) asks for a name again. On Yes the plot is drawn again before the picture is taken,
+// so the question's box is not in it.
+TEST_F(PrintingTest, CaptureOverAnExistingPictureAsksFirst) {
+  struct Case {
+    const char* script;
+    const char* line;   // "" for no capture
+  } cases[] = {
+      {"\"old\" Enter text q.txt \"n\" text again.txt Enter", ""},
+      {"\"old\" Enter Enter Enter", ""},
+      {"\"old\" Enter Esc \"new\" Enter", "VXPRT|/SAVE (new.PCX) /MV|\n"},
+      {"\"old\" Enter \"y\"", "VXPRT|/SAVE (old.PCX) /MV|\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    folder.write("old.PCX", "old");
+    start(c.script);
+    plot::capturePlot(*ctx);
+    EXPECT_EQ(recorded(), c.line);
+    EXPECT_EQ(row(1).substr(0, 17), "< Exit >< print >");
+  }
+  EXPECT_NE(folder.read("q.txt").find("The file old.PCX exists, continue anyway"), std::string::npos)
+      << folder.read("q.txt");
+  EXPECT_EQ(folder.read("again.txt").substr(0, 32), "Enter PCX save file name (.PCX):");
+
+  // With the print utility itself: the picture replaces the old file and shows no box.
+  folder.installProgram("VXPRT", "VXPRT");
+  folder.write("old.PCX", "old");
+  start("\"old\" Enter \"y\"");
+  plot::capturePlot(*ctx);
+  device::PcxImage picture;
+  std::string error;
+  ASSERT_TRUE(device::decodePcx(folder.read("old.PCX"), picture, &error)) << error;
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 480) << "the plot screen, not the question's text screen";
+  int boxPixels = 0;   // the box's grey (attribute 7) in its rows 10-17, columns 10-70
+  for (int y = 9 * 16; y < 17 * 16; ++y)
+    for (int x = 9 * 8; x < 63 * 8; ++x) boxPixels += picture.pixels[static_cast<std::size_t>(y) * 640 + x] == 7;
+  EXPECT_EQ(boxPixels, 0);
 }
 
 TEST_F(PrintingTest, TheCaptureQuestionIsOnRowOne) {

@@ -165,6 +165,20 @@ TEST_F(SavedPlotTest, ReaderTakesQuotedAndBareItemsOfOtherWriters) {
   EXPECT_EQ(st().savedColours, (std::array<int, 6>{8, 1, 11, 2, 0, 1}));
 }
 
+// A display option is on or off: a hand-made file's 2 (or -1) reads as on and is saved as 1.
+TEST_F(SavedPlotTest, AnyNonZeroOptionReadsAsOn) {
+  folder.write("hand.grf",
+               "\"t\"\r\nGYRO\r\nD\r\nA\r\nB\r\nC\r\n~~NONE\r\n1\r\n2\r\n3\r\n"
+               "2\r\n0\r\n-1\r\n0\r\n2\r\n0\r\n.5\r\n0\r\n.1\r\n8 1 11 2 0 1\r\n");
+  plot::loadGrfFile(*ctx, "hand.grf");
+  EXPECT_EQ(std::vector<int>({st().showRaysFromOrigin, st().showAxes, st().showBox, st().pointsAsDots,
+                              st().pointsAsCircles, st().pointsAsPatterns, st().showRaysWithinBox}),
+            std::vector<int>({1, 0, 1, 0, 1, 0, 1}));
+  const std::vector<std::string> lines = splitCrLf(plot::grfFileText(*ctx));
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 10, lines.begin() + 17),
+            (std::vector<std::string>{" 1 ", " 0 ", " 1 ", " 0 ", " 1 ", " 0 ", " 1 "}));
+}
+
 TEST_F(SavedPlotTest, UnreadableFilesGoToTheErrorReport) {
   const std::string good = plot::grfFileText(*ctx);
   const std::size_t line10 = [&] {
@@ -203,6 +217,7 @@ TEST_F(SavedPlotTest, DisplayDigitsAfterASavedPlotAndItsColoursAtTheStart) {
   st().pointsAsCircles = 0, st().pointsAsPatterns = 0, st().showRaysWithinBox = 1;
   st().view.yaw = 0.5f, st().view.roll = 1.25f, st().view.pitch = -2, st().view.angleStep = 0.125f;
   st().vgaAxesColour = 3, st().vgaScreenColour = 9, st().vgaGraphColour = 14;
+  st().egaGraphColour = 2, st().egaAxesColour = 1;   // as a VGA display leaves them
   std::string text = plot::grfFileText(*ctx);
   // Line 18 (auto-rotation) as another writer may leave it: roll up.
   std::size_t at = 0;
@@ -245,6 +260,8 @@ class SaveDialogTest : public SavedPlotTest {
   void run(const std::string& script) {
     std::filesystem::create_directory(folder.path() / "data");
     std::filesystem::create_directory(folder.path() / "other");
+    std::filesystem::create_directory(folder.path() / "my.d");
+    std::filesystem::create_directory(folder.path() / "other.d");
     start(script);
     ctx->tk.dataFolder = "data\\";
     plot::saveGrfFile(*ctx);
@@ -263,6 +280,10 @@ TEST_F(SaveDialogTest, NamesGetTheDataFolderAndExtensionUnlessTheyCarryTheirOwn)
       {"plot1", "data/plot1.GRF", "GRF file named data\\plot1.GRF saved."},
       {"  my.plt  ", "data/my.plt", "GRF file named data\\my.plt saved."},
       {"other\\\\p2", "other/p2.GRF", "GRF file named other\\p2.GRF saved."},
+      // Only the part after the last "\\" or "/" is looked at for an extension.
+      {"./plot", "plot.GRF", "GRF file named ./plot.GRF saved."},
+      {"my.d/pic", "my.d/pic.GRF", "GRF file named my.d/pic.GRF saved."},
+      {"other.d\\\\p3", "other.d/p3.GRF", "GRF file named other.d\\p3.GRF saved."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -277,6 +298,17 @@ TEST_F(SaveDialogTest, AsksForTheNameWithTheDataFolder) {
   EXPECT_NE(screen().find("Specify name of save file (.GRF assumed)"), std::string::npos);
   EXPECT_NE(screen().find("Default path is data\\"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "data"));
+}
+
+TEST_F(SaveDialogTest, AnEmptyNameSavesNothing) {
+  for (const char* script : {"Enter", "\"   \" Enter"}) {
+    SCOPED_TRACE(script);
+    run(script);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "data"));
+    EXPECT_FALSE(folder.exists("data.GRF"));
+    EXPECT_FALSE(folder.exists(".GRF"));
+    EXPECT_EQ(screen().find("saved."), std::string::npos) << screen();
+  }
 }
 
 TEST_F(SaveDialogTest, AnExistingFileIsOverwrittenOnlyOnYes) {
