@@ -6,6 +6,7 @@
 #include "front/front_text.h"
 #include "toolkit/dbf_records.h"
 #include "front/swap_file.h"
+#include "toolkit/dbf_fields.h"
 #include "toolkit/dbf_header.h"
 #include "toolkit/file_chooser.h"
 #include "toolkit/frames.h"
@@ -26,7 +27,7 @@ int slotColumn(int s) { return kFieldColumnWidth * (s - 1) + 1; }
 // A typed field number that names a numeric field of the open database.
 bool isNumericFieldNumber(const toolkit::ToolkitState& tk, double v) {
   if (!(v > 0 && v <= tk.fieldCount)) return false;
-  return toolkit::isNumericType(tk.fieldTypes[static_cast<std::size_t>(v)]);
+  return toolkit::isNumericField(tk, static_cast<int>(v));
 }
 
 void take(FrontState& st, double v) {
@@ -121,7 +122,7 @@ void drawSelectionScreen(FrontContext& f) {
   int slot = 1;   // the slot of the next entry on this row
   for (int k = 1; k <= tk.fieldCount; ++k) {
     std::string item = std::to_string(k) + ")";
-    if (!toolkit::isNumericType(tk.fieldTypes[k])) item += "*";
+    if (!toolkit::isNumericField(tk, k)) item += "*";
     item += tk.fieldNames[k];
     if (slot > 1) {
       const int cursor = c.cursorColumn();

@@ -19,6 +19,7 @@
 #include "device/files.h"
 #include "device/program_exit.h"
 #include "front/front_text.h"
+#include "toolkit/dbf_fields.h"
 #include "toolkit/dbf_records.h"
 #include "toolkit/dbf_header.h"
 #include "toolkit/error_report.h"
@@ -98,8 +99,16 @@ class GroupMatcher {
 };
 
 GroupMatcher matcherFor(const FrontContext& f) {
-  const int g = f.st.groupField;
-  return GroupMatcher(toolkit::isNumericType(f.tk.fieldTypes[static_cast<std::size_t>(g)]));
+  return GroupMatcher(toolkit::isNumericField(f.tk, f.st.groupField));
+}
+
+// Field i of the record as the plot takes it (toolkit::fieldValue, kept in `room`) into
+// `value`; false when the record leaves it out: a null, or the field's missing-value code.
+bool plottedValue(const FrontContext& f, std::string_view record, int i, std::string& room,
+                  std::string_view& value) {
+  if (toolkit::isNullValue(f.tk, record, i)) return false;
+  value = toolkit::fieldValue(f.tk, record, i, room);
+  return !toolkit::isMissing(f.tk, i, value);
 }
 
 void appendLine(std::string& out, std::string_view line) {
@@ -166,13 +175,13 @@ bool collectGroups(FrontContext& f) {
   st.groupCount = 0;
   st.groupLabels.assign(1, "");
   GroupMatcher groups = matcherFor(f);
-  std::string record;
+  std::string record, room;
+  std::string_view raw;
   bool deleted = false;
   for (std::int32_t r = 1; r <= tk.recordCount; ++r) {
     if (!toolkit::readRecord(tk, r, record, deleted)) break;   // past the records the file holds
     if (deleted) continue;
-    const std::string_view raw = toolkit::fieldText(tk, record, g);
-    if (toolkit::isMissing(tk, g, raw)) continue;
+    if (!plottedValue(f, record, g, room, raw)) continue;
     if (groups.find(raw) >= 0) continue;
     if (static_cast<int>(groups.size()) + 1 > kMaxGroups) {
       toolkit::showMessage(tk, "Maximum possible groups is " + std::to_string(kMaxGroups),
@@ -219,23 +228,21 @@ void writeSwapFile(FrontContext& f) {
   appendLine(out, toolkit::formatSuiteNumberDouble(tk.recordCount));
 
   const int fx = st.selectedFields[1], fy = st.selectedFields[2], fz = st.selectedFields[3];
-  std::string record;
+  std::string record, roomX, roomY, roomZ, roomGroup;
+  std::string_view tx, ty, tz, raw;
   bool deleted = false;
   for (std::int32_t r = 1; r <= tk.recordCount; ++r) {
     if (!toolkit::readRecord(tk, r, record, deleted)) break;
     if (deleted) continue;
     int group = 1;
     if (g != 0) {
-      const std::string_view raw = toolkit::fieldText(tk, record, g);
-      if (toolkit::isMissing(tk, g, raw)) continue;
+      if (!plottedValue(f, record, g, roomGroup, raw)) continue;
       group = groups.find(raw) + 1;
     }
-    const std::string_view tx = toolkit::fieldText(tk, record, fx);
-    const std::string_view ty = toolkit::fieldText(tk, record, fy);
-    const std::string_view tz = toolkit::fieldText(tk, record, fz);
-    if (toolkit::isMissing(tk, fx, tx) || toolkit::isMissing(tk, fy, ty) ||
-        toolkit::isMissing(tk, fz, tz))
+    if (!plottedValue(f, record, fx, roomX, tx) || !plottedValue(f, record, fy, roomY, ty) ||
+        !plottedValue(f, record, fz, roomZ, tz)) {
       continue;
+    }
     appendSwapDataLine(out, singleValue(tx), singleValue(ty), singleValue(tz), group, r);
     out += "\r\n";
   }

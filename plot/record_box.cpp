@@ -21,6 +21,7 @@
 #include "plot/plot_drawing.h"
 #include "plot/startup.h"
 #include "plot/view_transform.h"
+#include "toolkit/dbf_fields.h"
 #include "toolkit/dbf_header.h"
 #include "toolkit/dbf_records.h"
 #include "toolkit/numbers.h"
@@ -125,7 +126,7 @@ RecordBoxText recordBoxText(PlotContext& p, std::int32_t point) {
     for (int f : order) nameWidth = std::max(nameWidth, trimBoth(tk.fieldNames[static_cast<std::size_t>(f)]).size());
     for (int f : order) {
       box.lines.push_back(paddedTo(trimBoth(tk.fieldNames[static_cast<std::size_t>(f)]), nameWidth) + "  " +
-                          std::string(trimBoth(toolkit::fieldText(tk, record, f))));
+                          std::string(trimBoth(toolkit::shownValue(tk, record, f))));
     }
     return box;
   }
@@ -156,9 +157,11 @@ std::string notPlottedReason(PlotContext& p, std::int32_t record) {
   toolkit::loadMissingCodes(tk);
   std::vector<const std::string*> names{&st.xName, &st.yName, &st.zName};
   if (hasGrouping(st)) names.push_back(&st.groupName);
+  std::string room;
   for (const std::string* name : names) {
     const int f = fieldNumberOf(tk, *name);
-    if (f != 0 && toolkit::isMissing(tk, f, toolkit::fieldText(tk, text, f))) {
+    if (f != 0 && (toolkit::isNullValue(tk, text, f) ||
+                   toolkit::isMissing(tk, f, toolkit::fieldValue(tk, text, f, room)))) {
       return notPlottedLine(record) + ": " + std::string(trimBoth(*name)) + " is missing";
     }
   }

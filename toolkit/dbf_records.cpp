@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "device/files.h"
+#include "toolkit/dbf_fields.h"
 #include "toolkit/error_report.h"
 #include "toolkit/file_chooser.h"
 #include "toolkit/numbers.h"
@@ -71,10 +72,7 @@ bool readRecord(ToolkitState& tk, std::int32_t r, std::string& text, bool& delet
 }
 
 std::string_view fieldText(const ToolkitState& tk, std::string_view record, int i) {
-  if (i < 1 || i > tk.fieldCount || i >= static_cast<int>(tk.fieldOffsets.size())) return {};
-  const auto start = static_cast<std::size_t>(tk.fieldOffsets[i] - 1);
-  if (start >= record.size()) return {};
-  return record.substr(start, static_cast<std::size_t>(tk.fieldLengths[i]));
+  return fieldBytes(tk, record, i);
 }
 
 void trimFieldNames(ToolkitState& tk) {
@@ -124,7 +122,7 @@ bool isMissing(const ToolkitState& tk, int i, std::string_view text) {
   }
   const std::string& code = tk.missingCodes[i];
   if (code.size() == 1 && code[0] == kNoCodeMark) return false;
-  if (isNumericType(tk.fieldTypes[i])) {
+  if (isNumericField(tk, i)) {
     return singlePrecision(numericValue(text)) == singlePrecision(numericValue(code));
   }
   // The code was read upper-cased: the text matches it whatever its letter case, but with

@@ -9,16 +9,18 @@
 //
 // The missing-value code file sits next to the database: its name without the extension,
 // then ".mv" (C:\DATA\TREES.DBF -> C:\DATA\TREES.mv). One "FIELD: code" entry a line; field
-// names match without regard to case. Numeric fields (isNumericType: "N" and "F") compare by
-// value in single precision, all other fields by their text without regard to letter case
-// (the whole field, trailing blanks included).
+// names match without regard to case. Numeric fields (isNumericField: "N", "F" and the
+// binary numbers) compare by value in single precision, all other fields by their text
+// without regard to letter case (the whole field, trailing blanks included). A field's text
+// here is its value as fieldValue (dbf_fields.h) gives it: binary numbers as their digits,
+// text in code page 437 like the code file.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "toolkit/dbf_header.h"   // isNumericType
+#include "toolkit/dbf_fields.h"   // isNumericField, fieldValue
 #include "toolkit/toolkit_state.h"
 
 namespace toolkit {
@@ -30,7 +32,7 @@ namespace toolkit {
 bool readRecord(ToolkitState& tk, std::int32_t r, std::string& text, bool& deleted);
 
 // Field i's raw text (fieldLengths(i) characters, blanks included) inside a record text; a
-// view into `record`. Empty for a field number that is not a field.
+// view into `record`. Empty for a field number that is not a field (fieldBytes).
 std::string_view fieldText(const ToolkitState& tk, std::string_view record, int i);
 
 // Reads the code file of tk.databasePath into tk.missingCodes (one entry per field, from 1;
@@ -46,9 +48,9 @@ void trimFieldNames(ToolkitState& tk);
 // left them, so the names shown, looked up and written are the same after every reopen.
 void reopenKeepingCodes(ToolkitState& tk);
 
-// True when a code file is loaded, field i has a code, and `text` (the field's raw text)
-// carries it: equal values for a numeric field, the same characters (letter case aside) for
-// any other.
+// True when a code file is loaded, field i has a code, and `text` (the field's value,
+// fieldValue) carries it: equal values for a numeric field, the same characters (letter case
+// aside) for any other.
 bool isMissing(const ToolkitState& tk, int i, std::string_view text);
 
 }  // namespace toolkit

@@ -10,6 +10,7 @@
 
 #include "device/device.h"
 #include "device/files.h"
+#include "toolkit/code_page.h"
 
 namespace toolkit {
 
@@ -37,6 +38,35 @@ struct WindowRect {
   int left = 0;
   int innerWidth = 0;
   int innerHeight = 0;
+};
+
+// The kinds of dBASE table the header reader opens, told apart by the version byte: they
+// differ in the header's layout and in the binary field types they know.
+enum class TableFamily {
+  DbaseThree,     // 0x03, 0x83
+  FoxBase,        // 0x02, 0xFB
+  FoxPro,         // 0xF5
+  VisualFoxPro,   // 0x30, 0x31, 0x32: 263 bytes of backlink after the descriptors
+  DbaseFour,      // 0x7B, 0x8B and the SQL tables 0x43, 0x63, 0x8E, 0xCB
+  DbaseSeven,     // 0x04, 0x8C: a 68-byte header and 48-byte descriptors
+};
+
+// How a field's bytes hold its value.
+enum class FieldEncoding : std::uint8_t {
+  Text,            // characters (dates, logicals and memo block numbers too)
+  Digits,          // a number written out: "N", "F"
+  IntegerLittle,   // Visual FoxPro "I": 4 bytes, two's complement, least significant first
+  DoubleLittle,    // Visual FoxPro "B": an IEEE double, least significant byte first
+  CurrencyLittle,  // Visual FoxPro "Y": an 8-byte integer of ten-thousandths, least significant first
+  IntegerOrdered,  // dBASE 7 "I" and "+": 4 bytes, most significant first, sign bit inverted
+  DoubleOrdered,   // dBASE 7 "O": an IEEE double, most significant first, ordered as its value
+};
+
+// What the header says about reading one field beyond its type letter and length.
+struct FieldCoding {
+  FieldEncoding encoding = FieldEncoding::Text;
+  int nullBit = -1;     // Visual FoxPro: the bit of _NullFlags set when the value is null
+  int lengthBit = -1;   // Visual FoxPro varchar: the bit set when its last byte holds its length
 };
 
 struct ToolkitState {
@@ -134,6 +164,17 @@ struct ToolkitState {
   std::int32_t recordLength = 1;     // 1 + the field lengths: the bytes of a record that are read
   std::int64_t dataStart = 0;        // byte offset of record 1; records lie storedRecordLength apart
   std::int32_t recordsInFile = 0;    // whole records the file really holds (<= recordCount)
+  // The table's family and what its fields need beyond the dBASE III reading, all set by
+  // openDatabase and read by the field decoding (dbf_fields.h).
+  TableFamily tableFamily = TableFamily::DbaseThree;
+  std::vector<FieldCoding> fieldCodings{FieldCoding{}};  // from index 1
+  // Bytes of fields kept out of the field list (Visual FoxPro's _NullFlags) before field i,
+  // from index 1; index fieldCount + 1 holds those after the last field. computeFieldOffsets
+  // steps over them.
+  std::vector<int> hiddenBytesBefore{0, 0};
+  int nullFlagsOffset = 0;           // _NullFlags' position in a record (deletion byte = 0); 0: none
+  int nullFlagsLength = 0;
+  CodePage tableCodePage;            // the table's text into code page 437 (none: bytes as they are)
   device::files::BlockFile databaseFile;  // open for 32-byte block reads while databaseOpen
 
   // --- missing-value codes of the open database (dbf_records.h) ---------------------------

@@ -10,6 +10,7 @@
 
 #include "device/device.h"
 #include "front/front_state.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 #include "toolkit/dbf_header.h"
 #include "toolkit/dbf_writer.h"
@@ -53,6 +54,16 @@ class FrontFixture {
       start = end + 2;
     }
     return lines;
+  }
+
+  // Runs a program of the build (QV3GYRO, which starts QV3PLOTS beside it) in the folder,
+  // headless, with the key script; its exit status, -1 when it did not end by itself.
+  int runInFolder(const std::string& program, const std::string& script) const {
+    folder.write("keys.txt", script);
+    const gyro_test::ProgramRun run =
+        gyro_test::runProgram(std::string(GYRO_BIN_DIR) + "/" + program, folder.path().string(),
+                              {{"QV3_DISPLAY", "headless"}, {"QV3_KEYS", "keys.txt"}});
+    return run.killed ? -1 : run.exitStatus;
   }
 
   gyro_test::TempFolder folder;   // first: the current folder while the rest exists

@@ -17,6 +17,7 @@
 #include "plot/record_box.h"
 #include "plot/startup.h"
 #include "tests/plot/plot_fixture.h"
+#include "tests/support/family_table.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/temp_folder.h"
 #include "toolkit/dbf_header.h"
@@ -48,9 +49,9 @@ toolkit::DbfWriter exploreTable() {
 // at (0, 0, 90), drawn at (249, 133).
 struct ExploreScreen {
   explicit ExploreScreen(std::string_view script, int mode = 12,
-                         const toolkit::DbfWriter& table = exploreTable())
+                         const std::string& tableBytes = exploreTable().bytes())
       : s(mode, script) {
-    folder.write("T.DBF", table.bytes());
+    folder.write("T.DBF", tableBytes);
     folder.write("T.mv", "SEPAL: -99\r\n");
     PlotState& st = s.st();
     st.xName = "PETAL";
@@ -278,16 +279,16 @@ TEST(ExploreBox, ALongRecordScrolls) {
   table.addRecord(values);
   table.addRecord(values);
   // Record, group and 30 fields: the VGA box shows 25 of the 32 lines.
-  ExploreScreen top2("click 31 43", 12, table);
+  ExploreScreen top2("click 31 43", 12, table.bytes());
   top2.run();
   EXPECT_TRUE(contains(top2.text(), "F1   101"));
   EXPECT_FALSE(contains(top2.text(), "F30  130"));
   EXPECT_TRUE(contains(top2.text(), "\x18\x19: scroll"));
-  ExploreScreen end("click 31 43 End", 12, table);
+  ExploreScreen end("click 31 43 End", 12, table.bytes());
   end.run();
   EXPECT_FALSE(contains(end.text(), "F1   101")) << end.text();
   EXPECT_TRUE(contains(end.text(), "F30  130")) << end.text();
-  ExploreScreen wheel("click 31 43 wheel -3", 12, table);
+  ExploreScreen wheel("click 31 43 wheel -3", 12, table.bytes());
   wheel.run();
   EXPECT_FALSE(contains(wheel.text(), "Record 2"));
   EXPECT_TRUE(contains(wheel.text(), "F2   102")) << wheel.text();
@@ -305,6 +306,38 @@ TEST(ExploreBox, WithoutItsTableTheBoxShowsThePlottedValues) {
   EXPECT_TRUE(contains(text, "WIDTH  5.5"));
   EXPECT_TRUE(contains(text, "(the values plotted: the table cannot be read)"));
   EXPECT_FALSE(contains(text, "NOTE"));
+}
+
+// The same records in a Visual FoxPro table in code page 1252: binary numbers show as their
+// digits, text in code page 437, a null as ".NULL.", and a null leaves its record out.
+TEST(ExploreBox, AVisualFoxProTableShowsItsValuesAsTheyRead) {
+  using gyro_test::null;
+  using gyro_test::stored;
+  using gyro_test::text;
+  gyro_test::FamilyTable table(0x30,
+                               {{"SEPAL", 'B', 8, 0, true}, {"WIDTH", 'I', 4}, {"PETAL", 'Y', 8, 4},
+                                {"SPECIES", 'C', 10}, {"NOTE", 'C', 12, 0, true}},
+                               0x57);
+  table.addRecord({stored(gyro_test::foxDouble(1)), stored(gyro_test::foxInteger(2)),
+                   stored(gyro_test::foxCurrency(30000)), text("SETOSA"), null()});
+  table.addRecord({stored(gyro_test::foxDouble(4.5)), stored(gyro_test::foxInteger(5)),
+                   stored(gyro_test::foxCurrency(65000)), text("Caf\xE9"), text("second")});
+  table.addRecord({null(), stored(gyro_test::foxInteger(1)), stored(gyro_test::foxCurrency(10000)), text("SETOSA"),
+                   text("nulled")});
+  ExploreScreen box("click 31 43", 12, table.bytes());
+  box.run();
+  const device::Screen& screen = box.s.dev->screen();
+  const int record = rowOf(screen, "Record 2");
+  ASSERT_GT(record, 0) << testsupport::screenDump(screen);
+  const char* lines[] = {"PETAL    6.5000", "SEPAL    4.5", "WIDTH    5", "SPECIES  Caf\x82", "NOTE     second"};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(rowOf(screen, lines[k]), record + 2 + k) << lines[k];
+
+  ExploreScreen first("F \"1\" Enter", 12, table.bytes());
+  first.run();
+  EXPECT_TRUE(contains(first.text(), "NOTE     .NULL.")) << first.text();
+  ExploreScreen third("F \"3\" Enter", 12, table.bytes());
+  third.run();
+  EXPECT_TRUE(contains(third.text(), "Record 3 is not plotted: SEPAL is missing")) << third.text();
 }
 
 // --- the find key -----------------------------------------------------------------------

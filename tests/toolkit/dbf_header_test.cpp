@@ -84,17 +84,25 @@ TEST_P(RealTableHeader, OpensWithItsCountsAndFields) {
 
 INSTANTIATE_TEST_SUITE_P(SharedTables, RealTableHeader, ::testing::ValuesIn(kRealTables));
 
-TEST(RealTableHeader, DbaseFourTableIsRefused) {
+// The dBASE IV table with a memo file (version byte 0x8B) opens like the dBASE III ones.
+TEST(RealTableHeader, DbaseFourTableOpens) {
   GYRO_REQUIRE_SHARED_DBF();
-  gyro_test::TempFolder folder;
-  auto dev = device::Device::headless("text screen.txt Enter");
+  auto dev = device::Device::headless("");
   toolkit::ToolkitState tk(*dev, toolkit::Program::Front);
   tk.databasePath = (gyro_test::sharedDbfFolder() / "dbase_8b.dbf").string();
   toolkit::openDatabase(tk);
-  EXPECT_EQ(tk.databaseOpen, 0);
-  EXPECT_EQ(tk.fieldCount, 0);
-  EXPECT_EQ(tk.recordCount, 0);
-  EXPECT_NE(folder.read("screen.txt").find("Problems opening file named:"), std::string::npos);
+  ASSERT_EQ(tk.databaseOpen, 1);
+  EXPECT_EQ(tk.tableFamily, toolkit::TableFamily::DbaseFour);
+  EXPECT_EQ(tk.recordCount, 10);
+  EXPECT_EQ(tk.recordsInFile, 10);
+  EXPECT_EQ(tk.headerLength, 225);
+  EXPECT_EQ(tk.recordLength, 160);
+  EXPECT_EQ(tk.fieldNames,
+            (std::vector<std::string>{"", "CHARACTER", "NUMERICAL", "DATE", "LOGICAL", "FLOAT", "MEMO"}));
+  EXPECT_EQ(tk.fieldTypes, (std::vector<std::string>{"", "C", "N", "D", "L", "F", "M"}));
+  EXPECT_EQ(tk.fieldLengths, (std::vector<int>{0, 100, 20, 8, 1, 20, 10}));
+  EXPECT_EQ(tk.fieldDecimals, (std::vector<int>{0, 0, 2, 0, 0, 18, 0}));
+  EXPECT_FALSE(tk.tableCodePage.converts());
 }
 
 // --- tables written here -------------------------------------------------------------------
@@ -193,8 +201,8 @@ TEST_P(DbfLayouts, OpenWithRecordsWhereTheyLie) {
 
 INSTANTIATE_TEST_SUITE_P(Written, DbfLayouts, ::testing::ValuesIn(kLayouts));
 
-// Files that are no dBASE III table, or whose header cannot describe them: refused with the
-// message, nothing left open, the description emptied.
+// Files that are no dBASE table of a family the reader knows, or whose header cannot describe
+// them: refused with the message, nothing left open, the description emptied.
 struct RefusedCase {
   const char* what;
   std::string bytes;
@@ -216,8 +224,12 @@ std::vector<RefusedCase> refusedCases() {
   std::string countTooLarge = tableBytes([](DbfLayout&) {});
   countTooLarge[7] = static_cast<char>(0x80);
   return {
-      {"dBASE IV version byte 139", tableBytes([](DbfLayout& l) { l.version = 139; })},
-      {"version byte 0x30", tableBytes([](DbfLayout& l) { l.version = 0x30; })},
+      {"version byte 0", tableBytes([](DbfLayout& l) { l.version = 0; })},
+      {"version byte 1", tableBytes([](DbfLayout& l) { l.version = 1; })},
+      {"version byte 0x05", tableBytes([](DbfLayout& l) { l.version = 0x05; })},
+      {"version byte 0x33", tableBytes([](DbfLayout& l) { l.version = 0x33; })},
+      {"HiPer-Six version byte 0xE5", tableBytes([](DbfLayout& l) { l.version = 0xE5; })},
+      {"version byte 0xFF", tableBytes([](DbfLayout& l) { l.version = 0xFF; })},
       {"stored record length shorter than the fields",
        tableBytes([](DbfLayout& l) { l.storedRecordLength = 8; })},
       {"header length too short for the descriptors",

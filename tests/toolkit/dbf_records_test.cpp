@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(SharedTables, RealTableValues, ::testing::ValuesIn(kRea
 TEST(RealTableValues, EveryValueAsTheFileHoldsIt) {
   GYRO_REQUIRE_SHARED_DBF();
   for (const auto& entry : std::filesystem::directory_iterator(gyro_test::sharedDbfFolder())) {
-    if (entry.path().extension() != ".dbf" || entry.path().filename() == "dbase_8b.dbf") continue;
+    if (entry.path().extension() != ".dbf") continue;
     std::string bytes(std::filesystem::file_size(entry.path()), '\0');
     std::ifstream(entry.path(), std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     auto byte = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(bytes.at(at))); };
@@ -302,7 +302,7 @@ TEST(RealTableValues, DeletedRecordsAndTablesWithoutRecordsOrFields) {
   GYRO_REQUIRE_SHARED_DBF();
   // Only dbase_03.dbf marks records deleted (11 and 14).
   for (const auto& entry : std::filesystem::directory_iterator(gyro_test::sharedDbfFolder())) {
-    if (entry.path().extension() != ".dbf" || entry.path().filename() == "dbase_8b.dbf") continue;
+    if (entry.path().extension() != ".dbf") continue;
     OpenTable t(entry.path().string());
     ASSERT_EQ(t.tk().databaseOpen, 1) << entry.path();
     std::vector<int> deletedRecords;

@@ -353,18 +353,17 @@ TEST(FileChooser, PlotFilesWithTheirTitles) {
 
 namespace {
 
-// Every real table, picked by name in the chooser over its folder: the dBASE III ones open
-// with their record counts, the dBASE IV one is refused with the message.
+// Every real table, picked by name in the chooser over its folder, opens with its record
+// count: the dBASE III ones and the dBASE IV one alike.
 TEST(FileChooser, RealTablesThroughTheChooser) {
   GYRO_REQUIRE_SHARED_DBF();
-  gyro_test::TempFolder folder;
   const std::string shared = gyro_test::sharedDbfFolder().string() + "/";
   struct Table {
     const char* name;
-    std::int32_t records;   // -1: refused
+    std::int32_t records;
   };
   const Table tables[] = {{"carts", 0},       {"columbus", 49},          {"dbase_03", 14},
-                          {"dbase_83", 67},   {"dbase_8b", -1},          {"fylk-val", 97},
+                          {"dbase_83", 67},   {"dbase_8b", 10},          {"fylk-val", 97},
                           {"innaklkvt20180904", 3416}, {"merge", 6630},   {"ms__khdm", 193},
                           {"nc", 100},        {"nyadjwts", 281},         {"storms_xyz", 71},
                           {"test", 500},      {"tl_2019_01_place", 587}, {"words", 60247}};
@@ -372,12 +371,10 @@ TEST(FileChooser, RealTablesThroughTheChooser) {
   // order above, below the three fixed entries).
   for (int k = 0; k < static_cast<int>(std::size(tables)); ++k) {
     const Table& t = tables[k];
-    const bool refused = t.records < 0;
-    const std::string afterOpen = refused ? " text message.txt Enter" : "";
     std::string downs;
     for (int d = 0; d < k + 3; ++d) downs += "Down ";
     for (const std::string& script : {std::string("F3 \"") + t.name + "\" Enter", downs + "Enter"}) {
-      auto dev = device::Device::headless(script + afterOpen);
+      auto dev = device::Device::headless(script);
       toolkit::ToolkitState tk(*dev, toolkit::Program::Front);
       tk.currentFolder = shared;
       toolkit::chooseFile(tk);
@@ -386,15 +383,8 @@ TEST(FileChooser, RealTablesThroughTheChooser) {
       std::vector<std::string> names(tk.fileList.begin() + 1, tk.fileList.end());
       EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
       EXPECT_EQ(names[static_cast<std::size_t>(k)], t.name);
-      if (refused) {
-        EXPECT_EQ(tk.databaseOpen, 0) << t.name;
-        EXPECT_NE(folder.read("message.txt").find("Problems opening file named:" + shared + t.name + ".dbf"),
-                  std::string::npos)
-            << folder.read("message.txt");
-      } else {
-        EXPECT_EQ(tk.databaseOpen, 1) << script;
-        EXPECT_EQ(tk.recordCount, t.records) << script;
-      }
+      EXPECT_EQ(tk.databaseOpen, 1) << script;
+      EXPECT_EQ(tk.recordCount, t.records) << script;
     }
   }
 }
