@@ -298,4 +298,23 @@ int Console::readScreenChar(int row, int column) const {
   return screen.cell(row, column).ch;
 }
 
+std::vector<TextCell> Console::saveText() const {
+  const Screen& screen = device_.screen();
+  std::vector<TextCell> cells;
+  if (screen.isGraphics()) return cells;
+  cells.reserve(static_cast<std::size_t>(screen.textRows()) * kTextColumns);
+  for (int row = 1; row <= screen.textRows(); ++row)
+    for (int column = 1; column <= kTextColumns; ++column) cells.push_back(screen.cell(row, column));
+  return cells;
+}
+
+void Console::restoreText(const std::vector<TextCell>& cells) {
+  Screen& screen = device_.screen();
+  if (screen.isGraphics() || cells.size() != static_cast<std::size_t>(screen.textRows()) * kTextColumns) return;
+  std::size_t i = 0;
+  for (int row = 1; row <= screen.textRows(); ++row)
+    for (int column = 1; column <= kTextColumns; ++column) screen.cell(row, column) = cells[i++];
+  screen.touch();
+}
+
 }  // namespace device

@@ -16,6 +16,7 @@ namespace device {
 
 class Device;
 class Screen;
+struct TextCell;
 
 // A turtle string compiled once, for strings drawn many times (the point markers).
 struct TurtleCommand {
@@ -74,6 +75,11 @@ class Console {
   // "#" runs (with an optional ".") replaced by the number, rounded: "(Move=###.##°)".
   void writeFormatted(std::string_view templ, double number);
   int readScreenChar(int row, int column) const;
+  // The text screen's cells (characters and colours), row by row, to put back with
+  // restoreText after something else used the screen (a child program); empty outside text
+  // mode, and restoreText puts a copy back only in text mode.
+  std::vector<TextCell> saveText() const;
+  void restoreText(const std::vector<TextCell>& cells);
 
   // --- keyboard --------------------------------------------------------------------------
   // Without waiting: "", one character, or character 0 plus a scan code (see keys.h).

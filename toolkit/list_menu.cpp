@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "device/keys.h"
+#include "device/screen.h"
 #include "toolkit/frames.h"
 #include "toolkit/help_launch.h"
 #include "toolkit/numbers.h"
@@ -40,6 +42,7 @@ struct Menu {
   double jumpFraction = 0;
   bool pageUp = false, pageDown = false, end = false;
   bool chosen = false;
+  bool clicked = false;    // chosen by a click: a short pause shows the bar on it first
 };
 
 const std::string& entry(const ToolkitState& tk, int i) {
@@ -238,7 +241,7 @@ Outcome takeInput(ToolkitState& tk, Menu& m) {
       m.bar = at.row - m.top;
       tk.chosenItem = entryIndex(m.first) + m.bar - 1;
       m.chosen = true;
-      tk.console().playTone(30000, 2);  // so the bar is seen on the chosen entry
+      m.clicked = true;
       return Outcome::Next;
     }
 
@@ -266,6 +269,7 @@ Outcome takeInput(ToolkitState& tk, Menu& m) {
     } else if (key == keys::kEsc) {
       tk.dialogExit = 1;
     } else if (key == keys::kEnter) {
+      if (m.n < 1) return Outcome::Next;   // an empty list has nothing to choose
       tk.dialogExit = 2;
       tk.chosenItem = current;
     } else if (key == keys::function(1)) {
@@ -311,19 +315,28 @@ int scrollThumbRow(int top, int visibleRows, double firstItem, int itemCount) {
 }
 
 void runListMenu(ToolkitState& tk) {
+  // Drawing the frame consumes the title and footer; they are kept for a redraw after help.
+  const std::string title = tk.windowTitle, footer = tk.windowFooter;
   Menu m;
   setUp(tk, m);
   for (;;) {
     settle(m);
     redraw(tk, m);
     if (m.chosen) {
+      if (m.clicked) tk.console().playTone(30000, 2);  // so the bar is seen on the chosen entry
       tk.dialogExit = 2;
       break;
     }
     const Outcome outcome = takeInput(tk, m);
     if (outcome == Outcome::Help) {
+      // The help viewer takes the whole screen: the caller's screen around the list (its
+      // title bar, status line, heading) comes back as it was, and the list is drawn again
+      // from set-up with its title and footer; the bar row stays.
+      const std::vector<device::TextCell> behind = tk.console().saveText();
       launchHelp(tk);
-      // The bar row stays; the list starts again from set-up.
+      tk.console().restoreText(behind);
+      tk.windowTitle = title;
+      tk.windowFooter = footer;
       tk.selectedButton = m.bar;
       m = Menu{};
       setUp(tk, m);

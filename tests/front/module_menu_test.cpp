@@ -6,6 +6,7 @@
 #include "device/program_exit.h"
 #include "device/screen.h"
 #include "tests/front/front_fixture.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/screen_reader.h"
 
 namespace {
@@ -85,6 +86,21 @@ TEST(ModuleMenuTest, ScreenShowsTitleEntriesAndTheDatabaseInUse) {
   EXPECT_NE(menu.find("X) Exit, return to main menu"), std::string::npos) << menu;
   EXPECT_NE(menu.find("Press Esc to End this Module, F1=Help"), std::string::npos) << menu;
   EXPECT_EQ(fx.crlfLines("PASS.ACE"), (std::vector<std::string>{"A_RATHER_LONG_FOLDER_NAME_HERE.DBF", "RESTART", " 2  0 "}));
+}
+
+// After F1 and the help viewer the whole menu screen comes back as it was: the title bar,
+// the status line with the record count, the list with its title and footer.
+TEST(ModuleMenuTest, HelpBringsTheWholeMenuScreenBack) {
+  FrontFixture fx("Down text before.txt F1 text after.txt \"Q\"");
+  gyro_test::ScopedEnv record("QV3_RECORD", (fx.folder.path() / "record.txt").string());
+  fx.folder.installProgram("record_args", "vxhelp");   // a stand-in viewer that takes no keys
+  fx.openTable(threeRecords());
+  EXPECT_THROW(runOnce(fx), device::ProgramExit);
+  EXPECT_EQ(fx.folder.read("record.txt"), "vxhelp|qvgyro.hlp /7|\n");
+  const std::string before = fx.folder.read("before.txt");
+  EXPECT_NE(before.find("Choose Analysis Option"), std::string::npos) << before;
+  EXPECT_NE(before.find("RECORDS= 3"), std::string::npos) << before;
+  EXPECT_EQ(fx.folder.read("after.txt"), before);
 }
 
 TEST(ModuleMenuTest, QuitEndsWithoutWritingThePassFile) {

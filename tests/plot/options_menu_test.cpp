@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "device/device.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/screen_reader.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -92,6 +94,20 @@ TEST_F(OptionsMenuTest, ClicksChooseAndSidewaysMovesChangeNothing) {
     run(c.script);
     EXPECT_EQ(options(), c.expected);
   }
+}
+
+// After F1 and the help viewer the options menu comes back whole, its title line on row 1
+// included.
+TEST_F(OptionsMenuTest, HelpBringsTheWholeMenuBack) {
+  gyro_test::TempFolder folder;
+  folder.installProgram("record_args", "vxhelp");   // a stand-in viewer that takes no keys
+  gyro_test::ScopedEnv record("QV3_RECORD", (folder.path() / "record.txt").string());
+  run("text before.txt F1 text after.txt Esc");
+  EXPECT_EQ(folder.read("record.txt"), "vxhelp|qvhelp.330 /7|\n");
+  const std::string before = folder.read("before.txt");
+  EXPECT_NE(before.find("Current title:SEPALLEN by SEPALWID by PETALLEN"), std::string::npos) << before;
+  EXPECT_NE(before.find("3D Gyro Options"), std::string::npos) << before;
+  EXPECT_EQ(folder.read("after.txt"), before);
 }
 
 TEST_F(OptionsMenuTest, RaysWithinBoxTurnsTheViewOnlyWhenSwitchedOn) {

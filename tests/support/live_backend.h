@@ -13,6 +13,7 @@
 #include "device/backend.h"
 #include "device/device.h"
 #include "device/key_script.h"
+#include "device/screen.h"
 
 namespace gyro_test {
 
@@ -30,6 +31,8 @@ class LiveBackend final : public device::Backend {
     bool closesWindow = false;
     int suspended = 0, resumed = 0;
     std::vector<std::pair<int, int>> warps;
+    std::vector<device::Screen> pauses;   // the screen at every pause (sleep), when keepPauses
+    bool keepPauses = false;
 
     // A press, or a press and its release, at the pointer, for the next poll.
     void press(device::PointerEvent::Button button = device::PointerEvent::Button::Left,
@@ -68,6 +71,7 @@ class LiveBackend final : public device::Backend {
   }
   double now() override { return control_.seconds; }
   void sleep(double seconds, const device::Screen& screen, device::LiveInput& input) override {
+    if (control_.keepPauses) control_.pauses.push_back(screen);
     if (seconds > 0) control_.seconds += seconds;
     poll(screen, input);
   }

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "device/device.h"
+#include "device/program_exit.h"
+#include "device/screen.h"
+#include "tests/support/live_backend.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 #include "tests/toolkit/toolkit_fixture.h"
@@ -81,19 +86,21 @@ TEST(ListMenu, ThreeEntriesFitAndWrapAround) {
 }
 
 TEST(ListMenu, TinyListsEndWithoutHanging) {
-  const std::tuple<int, int, const char*, double> cases[] = {
-      {0, 0, "Down Up End PgDn Enter", 1},  // nothing to show: the keys do nothing
-      {1, 0, "Down Down Up Enter", 1},
-      {2, 1, "Down Enter", 2},             // one row over two entries: scrolls, no room for a thumb
-      {2, 1, "Down Down Up Enter", 1},
+  const std::tuple<int, int, const char*, double, int> cases[] = {
+      // Nothing to show: the keys do nothing, and Enter chooses nothing; Esc leaves.
+      {0, 0, "Down Up End PgDn Enter Esc", 0, 1},
+      {1, 0, "Down Down Up Enter", 1, 2},
+      {2, 1, "Down Enter", 2, 2},             // one row over two entries: scrolls, no room for a thumb
+      {2, 1, "Down Down Up Enter", 1, 2},
   };
-  for (const auto& [n, rows, script, chosen] : cases) {
+  for (const auto& [n, rows, script, chosen, exitCode] : cases) {
     Session run{script};
     fill(run.tk, n);
     run.tk.window = toolkit::WindowRect{3, 10, 8, rows};
     toolkit::runListMenu(run.tk);
     EXPECT_EQ(run.tk.chosenItem, chosen) << n << " entries, keys " << script;
-    EXPECT_EQ(run.tk.dialogExit, 2) << script;
+    EXPECT_EQ(run.tk.dialogExit, exitCode) << script;
+    EXPECT_THROW(run.dev->takeKey(), device::ProgramExit) << "every key was read: " << script;
   }
 }
 
@@ -289,24 +296,58 @@ TEST(ListMenu, WidthsTitlesAndMarkedEntries) {
   EXPECT_EQ(again.colours(6, 11, 11), "14/1");
 }
 
-TEST(ListMenu, HelpRedrawsTheMenuWithoutTitleAndKeepsTheBar) {
-  // F1, or a click on row 1 from column 70 on (right of the seventh menu of the bar).
+// F1 (or a click on row 1 from column 70 on, right of the seventh menu of the bar) shows
+// help; then the whole screen comes back as it was, the caller's rows around the list and
+// the list's title and footer included, with the bar where it was.
+TEST(ListMenu, HelpBringsTheWholeScreenBack) {
   for (const char* script : {"Down F1 Enter", "Down click 1 70 Enter", "Down click 1 80 Enter"}) {
+    SCOPED_TRACE(script);
     gyro_test::TempFolder folder;  // a stand-in viewer that takes no keys
     folder.installProgram("record_args", "vxhelp");
     gyro_test::ScopedEnv record("QV3_RECORD", (folder.path() / "record.txt").string());
     Session run{script};
+    // The caller's own rows: a title bar and a status line in the window colours.
+    toolkit::setWindowColour(run.tk);
+    toolkit::writeAt(run.tk, 1, 1, "A TITLE BAR" + std::string(69, ' '));
+    toolkit::writeAt(run.tk, 25, 1, "STATUS LINE" + std::string(68, ' '));
+    toolkit::applyColourPair(run.tk, run.tk.colours.screen);
     fill(run.tk, 3);
     run.tk.window = toolkit::WindowRect{5, 30, 10, 3};
     run.tk.windowTitle = "MENU";
     run.tk.windowFooter = "foot";
     toolkit::runListMenu(run.tk);
-    EXPECT_EQ(run.tk.chosenItem, 2) << script;
-    EXPECT_EQ(run.tk.dialogExit, 2) << script;
-    EXPECT_EQ(folder.read("record.txt"), "vxhelp|qvgyro.hlp /7|\n") << script;
-    EXPECT_EQ(run.span(5, 30, 41), "\xDA" + chars(10, 196) + "\xBF") << script << run.dump();
-    EXPECT_EQ(run.span(9, 30, 41), "\xC0" + chars(10, 196) + "\xD9") << script;
+    EXPECT_EQ(run.tk.chosenItem, 2);
+    EXPECT_EQ(run.tk.dialogExit, 2);
+    EXPECT_EQ(folder.read("record.txt"), "vxhelp|qvgyro.hlp /7|\n");
+    EXPECT_EQ(run.span(1, 1, 11), "A TITLE BAR") << run.dump();
+    EXPECT_EQ(run.colours(1, 1, 1), "0/7");
+    EXPECT_EQ(run.span(25, 1, 11), "STATUS LINE");
+    EXPECT_EQ(run.colours(25, 79, 79), "0/7");
+    EXPECT_EQ(run.span(5, 30, 41), "\xDA\xC4\xC4\xC4MENU\xC4\xC4\xC4\xBF");
+    EXPECT_EQ(run.span(9, 30, 41), "\xC0\xC4\xC4\xC4" "foot" "\xC4\xC4\xC4\xD9");
+    EXPECT_EQ(run.colours(7, 31, 31), "7/0") << "the bar on entry 2 (highlight pair)";
   }
+}
+
+// A click on an entry moves the bar there first, then pauses two ticks so it is seen.
+TEST(ListMenu, AClickShowsTheBarOnTheEntryDuringThePause) {
+  gyro_test::LiveBackend::Control control;
+  control.secondsPerPoll = 0;
+  control.keepPauses = true;
+  const std::unique_ptr<device::Device> dev = gyro_test::LiveBackend::device(control, "click 8 32");
+  const std::vector<device::Screen>& pauses = control.pauses;
+  toolkit::ToolkitState tk(*dev, toolkit::Program::Front);
+  toolkit::resetTextScreen(tk);
+  tk.colours.highlight = toolkit::ColourPair{15, 4};
+  fill(tk, 3);
+  tk.window = toolkit::WindowRect{5, 30, 10, 3};   // entries on rows 6-8
+  toolkit::runListMenu(tk);
+  EXPECT_EQ(tk.chosenItem, 3);
+  EXPECT_EQ(tk.dialogExit, 2);
+  ASSERT_EQ(pauses.size(), 1u);
+  EXPECT_NEAR(dev->now(), 2 / 18.2, 1e-3) << "two clock ticks";
+  EXPECT_EQ(testsupport::coloursOf(pauses[0], 8, 31, 31), "15/4") << "the bar on the clicked entry";
+  EXPECT_EQ(testsupport::coloursOf(pauses[0], 6, 31, 31), "0/7") << "and no longer on the first";
 }
 
 TEST(ListMenu, InitialFirstItemIsUsedOnce) {
