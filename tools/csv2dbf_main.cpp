@@ -2,162 +2,18 @@
 //
 //   csv2dbf INPUT.csv OUTPUT.dbf
 //
-// The first row names the fields (cut to 10 characters). A column whose values are all
-// decimal numbers ("12", "-3.25", ".5", "+7"; empty cells allowed, they stay blank) becomes a
-// numeric field wide enough for all of them, with as many decimals as the longest fraction;
-// any other column becomes a character field as wide as its longest value (at most 254).
-// Cells are separated by commas and may be quoted ("a, b", with "" for a quote inside); the
-// text is taken as UTF-8 and stored in code page 437.
-#include <algorithm>
+// The conversion itself (how columns become fields) is tools/csv_table.h.
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "device/cp437.h"
-#include "toolkit/dbf_writer.h"
+#include "tools/csv_table.h"
 
 namespace {
 
-constexpr std::size_t kNameLength = 10;
 constexpr std::size_t kMaxCharacterWidth = 254;
-constexpr std::size_t kMaxNumberWidth = 255;
-constexpr int kMaxStoredLength = 65535;   // header and record lengths are 16-bit numbers
-
-using Row = std::vector<std::string>;
-
-// The rows of a CSV text (RFC 4180: quoted cells may hold commas, quotes and line breaks).
-std::vector<Row> parseCsv(std::string_view text) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);   // a UTF-8 byte order mark
-  std::vector<Row> rows;
-  Row row;
-  std::string cell;
-  bool quoted = false, rowHasContent = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        cell += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        cell += c;
-      }
-      continue;
-    }
-    if (c == '"') {
-      quoted = true;
-      rowHasContent = true;
-    } else if (c == ',') {
-      row.push_back(std::move(cell));
-      cell.clear();
-      rowHasContent = true;
-    } else if (c == '\n' || c == '\r') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      if (rowHasContent || !cell.empty()) {
-        row.push_back(std::move(cell));
-        rows.push_back(std::move(row));
-      }
-      row.clear();
-      cell.clear();
-      rowHasContent = false;
-    } else {
-      cell += c;
-      rowHasContent = true;
-    }
-  }
-  if (rowHasContent || !cell.empty()) {
-    row.push_back(std::move(cell));
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
-std::string_view trimmed(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-// A plain decimal number split into its parts; false for anything else.
-struct Decimal {
-  bool negative = false;
-  std::string whole;      // digits before the point ("0" when there are none)
-  std::string fraction;   // digits after it
-};
-
-bool parseDecimal(std::string_view s, Decimal& d) {
-  d = {};
-  std::size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) d.negative = s[i++] == '-';
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') d.whole += s[i++];
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') d.fraction += s[i++];
-  }
-  if (i != s.size() || (d.whole.empty() && d.fraction.empty())) return false;
-  if (d.whole.empty()) d.whole = "0";
-  return true;
-}
-
-std::string formatDecimal(const Decimal& d, std::size_t decimals) {
-  std::string out = d.negative ? "-" + d.whole : d.whole;
-  if (decimals > 0) out += "." + d.fraction + std::string(decimals - d.fraction.size(), '0');
-  return out;
-}
-
-struct Column {
-  toolkit::DbfField field;
-  bool numeric = false;
-};
-
-// Decides each column's type and size from all of its values.
-std::vector<Column> describeColumns(const Row& header, const std::vector<Row>& rows) {
-  std::vector<Column> columns;
-  for (std::size_t c = 0; c < header.size(); ++c) {
-    Column col;
-    std::string name(trimmed(header[c]));
-    if (name.empty()) name = "FIELD" + std::to_string(c + 1);
-    col.field.name = name.substr(0, kNameLength);
-
-    bool allNumbers = true, anyNumber = false;
-    std::size_t decimals = 0, longest = 0;
-    Decimal d;
-    for (const Row& row : rows) {
-      const std::string_view value = c < row.size() ? std::string_view(row[c]) : std::string_view();
-      longest = std::max(longest, value.size());
-      const std::string_view t = trimmed(value);
-      if (t.empty()) continue;
-      if (!parseDecimal(t, d)) {
-        allNumbers = false;
-        continue;
-      }
-      anyNumber = true;
-      decimals = std::max(decimals, d.fraction.size());
-    }
-    std::size_t width = 0;
-    if (allNumbers && anyNumber) {
-      for (const Row& row : rows) {
-        if (c < row.size() && parseDecimal(trimmed(row[c]), d)) width = std::max(width, formatDecimal(d, decimals).size());
-      }
-    }
-    if (allNumbers && anyNumber && width <= kMaxNumberWidth) {
-      col.numeric = true;
-      col.field.type = 'N';
-      col.field.length = static_cast<int>(width);
-      col.field.decimals = static_cast<int>(decimals);
-    } else {
-      col.field.type = 'C';
-      col.field.length = static_cast<int>(std::clamp<std::size_t>(longest, 1, kMaxCharacterWidth));
-    }
-    columns.push_back(std::move(col));
-  }
-  return columns;
-}
 
 int usage() {
   std::fprintf(stderr, "usage: csv2dbf INPUT.csv OUTPUT.dbf\n");
@@ -174,20 +30,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<Row> rows = parseCsv(utf8);
-  for (Row& row : rows) {
-    for (std::string& cell : row) cell = device::utf8ToCp437(cell);
-  }
-  if (rows.empty()) {
-    std::fprintf(stderr, "csv2dbf: %s has no header row\n", argv[1]);
-    return 1;
-  }
-  const Row header = std::move(rows.front());
-  rows.erase(rows.begin());
-  const std::vector<Column> columns = describeColumns(header, rows);
-
-  std::vector<toolkit::DbfField> fields;
-  for (const Column& col : columns) fields.push_back(col.field);
   toolkit::DbfLayout layout;
   const std::time_t now = std::time(nullptr);
   if (const std::tm* today = std::localtime(&now)) {
@@ -195,42 +37,24 @@ int main(int argc, char** argv) {
     layout.month = today->tm_mon + 1;
     layout.day = today->tm_mday;
   }
-  toolkit::DbfWriter writer(fields, layout);
-  // The header stores its own length and the record length in 16 bits each: a table past
-  // them could not be read back.
-  if (writer.headerBytes() > kMaxStoredLength || writer.recordBytes() > kMaxStoredLength) {
-    std::fprintf(stderr, "csv2dbf: %s has too many or too wide columns for a table (%zu columns, %d bytes a record)\n",
-                 argv[1], columns.size(), writer.recordBytes());
+  const tools::CsvConversion result = tools::convertCsv(utf8, layout);
+  if (!result.table) {
+    std::fprintf(stderr, "csv2dbf: %s %s\n", argv[1], result.error.c_str());
     return 1;
   }
-
-  std::size_t cut = 0, extra = 0;
-  Row values(columns.size());
-  Decimal d;
-  for (const Row& row : rows) {
-    if (row.size() > columns.size()) ++extra;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      const std::string value = c < row.size() ? row[c] : std::string();
-      if (columns[c].numeric) {
-        values[c] = parseDecimal(trimmed(value), d)
-                        ? formatDecimal(d, static_cast<std::size_t>(columns[c].field.decimals))
-                        : std::string();
-      } else {
-        if (value.size() > kMaxCharacterWidth) ++cut;
-        values[c] = value;
-      }
-    }
-    writer.addRecord(values);
-  }
-  if (cut > 0) std::fprintf(stderr, "csv2dbf: %zu values longer than %zu characters were cut\n", cut, kMaxCharacterWidth);
-  if (extra > 0) std::fprintf(stderr, "csv2dbf: %zu rows had more cells than the header; the rest was left out\n", extra);
+  if (result.cutValues > 0)
+    std::fprintf(stderr, "csv2dbf: %zu values longer than %zu characters were cut\n", result.cutValues,
+                 kMaxCharacterWidth);
+  if (result.longRows > 0)
+    std::fprintf(stderr, "csv2dbf: %zu rows had more cells than the header; the rest was left out\n",
+                 result.longRows);
 
   std::string error;
-  if (!writer.save(argv[2], &error)) {
+  if (!result.table->save(argv[2], &error)) {
     std::fprintf(stderr, "csv2dbf: %s\n", error.c_str());
     return 1;
   }
-  std::printf("%s: %lld records, %zu fields\n", argv[2], static_cast<long long>(writer.recordsWritten()),
-              columns.size());
+  std::printf("%s: %lld records, %zu fields\n", argv[2], static_cast<long long>(result.table->recordsWritten()),
+              result.columns);
   return 0;
 }

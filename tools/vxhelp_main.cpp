@@ -10,12 +10,9 @@
 // is shown. Up/Down, PgUp/PgDn and Home/End scroll, Left/Right step to the previous and next
 // topic, Esc ends.
 //
-// A help file is plain code page 437 text. A line that starts with "##" opens a topic: the key
-// up to the first blank, then the topic's title; the lines up to the next topic line are its
-// text. Lines before the first topic are notes for the file's writers and are not shown.
+// The help file's topics are read by tools/help_file.h.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -29,6 +26,7 @@
 #include "device/program_exit.h"
 #include "device/screen.h"
 #include "toolkit/text.h"
+#include "tools/help_file.h"
 
 namespace {
 
@@ -36,14 +34,7 @@ constexpr int kRows = 25;
 constexpr int kColumns = 80;
 constexpr int kFirstTextRow = 2;
 constexpr int kTextRows = kRows - 2;   // between the title bar and the key hint
-constexpr int kTextWidth = 78;         // columns 2 to 79
 constexpr double kIdleSeconds = 0.02;
-
-struct Topic {
-  std::string key;     // "##3DPLOT"
-  std::string title;
-  std::vector<std::string> lines;
-};
 
 struct Request {
   std::string file;
@@ -64,65 +55,14 @@ Request parseArguments(const std::string& line) {
     const std::string option = line.substr(at + 1, stop - at - 1);
     if (!option.empty() && (option[0] == 'K' || option[0] == 'k')) {
       request.topic = option.substr(1);
-    } else if (!option.empty() && std::all_of(option.begin(), option.end(), ::isdigit)) {
-      request.colourCode = std::atoi(option.c_str()) & 0xFF;
+    } else if (!option.empty() && std::all_of(option.begin(), option.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      // The code's low eight bits, taken digit by digit so that no number of digits overflows.
+      int code = 0;
+      for (char digit : option) code = (code * 10 + (digit - '0')) & 0xFF;
+      request.colourCode = code;
     }
   }
   return request;
-}
-
-std::string expandTabs(const std::string& line) {
-  std::string out;
-  for (char c : line) {
-    if (c == '\t') {
-      out.append(8 - out.size() % 8, ' ');
-    } else if (c != '\r') {
-      out += c;
-    }
-  }
-  return out;
-}
-
-// A text line broken at blanks into pieces of at most kTextWidth columns.
-void wrapInto(const std::string& line, std::vector<std::string>& out) {
-  std::string rest = expandTabs(line);
-  while (rest.size() > static_cast<std::size_t>(kTextWidth)) {
-    std::size_t cut = rest.rfind(' ', kTextWidth);
-    if (cut == std::string::npos || cut == 0) cut = kTextWidth;
-    out.push_back(rest.substr(0, cut));
-    const std::size_t next = rest.find_first_not_of(' ', cut);
-    // Continuation lines keep the indent of the line they continue.
-    const std::size_t indent = std::min<std::size_t>(rest.find_first_not_of(' '), 20);
-    rest = next == std::string::npos ? "" : std::string(indent, ' ') + rest.substr(next);
-  }
-  out.push_back(rest);
-}
-
-std::vector<Topic> parseHelp(const std::string& text) {
-  std::vector<Topic> topics;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("##", 0) == 0) {
-      Topic topic;
-      const std::size_t blank = std::min(line.find(' '), line.size());
-      topic.key = line.substr(0, blank);
-      const std::size_t title = line.find_first_not_of(' ', blank);
-      topic.title = title == std::string::npos ? topic.key.substr(2) : line.substr(title);
-      topics.push_back(std::move(topic));
-    } else if (!topics.empty()) {
-      wrapInto(line, topics.back().lines);
-    }
-    if (end == text.size()) break;
-    start = end + 1;
-  }
-  for (Topic& topic : topics)
-    while (!topic.lines.empty() && topic.lines.back().find_first_not_of(' ') == std::string::npos)
-      topic.lines.pop_back();
-  return topics;
 }
 
 // The help file in the current folder, else beside this program; "" when neither has it.
@@ -150,12 +90,12 @@ class Viewer {
   }
 
   // Shows the topics from `first` until Esc.
-  void run(const std::vector<Topic>& topics, std::size_t first, const std::string& note) {
+  void run(const std::vector<tools::HelpTopic>& topics, std::size_t first, const std::string& note) {
     std::size_t current = first;
     int top = 0;
     std::string heading = note;
     for (;;) {
-      const Topic& topic = topics[current];
+      const tools::HelpTopic& topic = topics[current];
       const int count = static_cast<int>(topic.lines.size());
       const int lastTop = std::max(0, count - kTextRows);
       top = std::clamp(top, 0, lastTop);
@@ -219,7 +159,7 @@ class Viewer {
     put(row, column, text, textAttr_);
   }
 
-  void drawTopic(const Topic& topic, int top, const std::string& heading) {
+  void drawTopic(const tools::HelpTopic& topic, int top, const std::string& heading) {
     clear();
     bar(1, " " + (heading.empty() ? topic.title : heading));
     const int count = static_cast<int>(topic.lines.size());
@@ -246,8 +186,8 @@ int view(device::Device& dev, const Request& request) {
   Viewer viewer(dev, request.colourCode);
   const std::string path = locateHelpFile(request.file);
   std::string text;
-  std::vector<Topic> topics;
-  if (!path.empty() && device::files::readWholeFile(path, text)) topics = parseHelp(text);
+  std::vector<tools::HelpTopic> topics;
+  if (!path.empty() && device::files::readWholeFile(path, text)) topics = tools::parseHelpFile(text);
   if (topics.empty()) {
     viewer.runMissing(request.file.empty() ? "(none named)" : request.file);
     return 0;
@@ -258,7 +198,7 @@ int view(device::Device& dev, const Request& request) {
     std::string wanted = toolkit::upperCase(request.topic);
     if (wanted.rfind("##", 0) != 0) wanted = "##" + wanted;
     const auto found = std::find_if(topics.begin(), topics.end(),
-                                    [&](const Topic& t) { return toolkit::upperCase(t.key) == wanted; });
+                                    [&](const tools::HelpTopic& t) { return toolkit::upperCase(t.key) == wanted; });
     if (found != topics.end()) {
       first = static_cast<std::size_t>(found - topics.begin());
     } else {
