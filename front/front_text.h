@@ -15,11 +15,18 @@ using toolkit::trimRight;
 using toolkit::upperCase;
 
 // A text item as a reader that accepts quoted and bare items takes it: blanks at both ends
-// removed, then one pair of enclosing double quotes.
-inline std::string_view unquoted(std::string_view text) {
+// removed, then one pair of enclosing double quotes, inside which two double quotes stand
+// for one (as toolkit::textItem writes them).
+inline std::string unquoted(std::string_view text) {
   text = trimBoth(text);
-  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
-  return text;
+  if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::string(text);
+  std::string out;
+  text = text.substr(1, text.size() - 2);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"') ++i;
+  }
+  return out;
 }
 
 }  // namespace front

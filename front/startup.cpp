@@ -15,6 +15,7 @@
 #include "toolkit/error_report.h"
 #include "toolkit/file_chooser.h"
 #include "toolkit/frames.h"
+#include "toolkit/items.h"
 #include "toolkit/message_box.h"
 #include "toolkit/numbers.h"
 
@@ -142,7 +143,8 @@ void readPassFile(FrontContext& f) {
 
 std::string passFileText(const FrontContext& f) {
   const std::string& path = f.tk.databasePath;
-  return device::files::joinCrLf({path.empty() ? std::string("NULL") : path, "RESTART",
+  // A line end or Ctrl+Z in the name would break the file's lines: they go as blanks.
+  return device::files::joinCrLf({path.empty() ? std::string("NULL") : toolkit::itemText(path), "RESTART",
                                   toolkit::formatSuiteNumber(2.0f) +
                                       toolkit::formatSuiteNumber(static_cast<float>(f.st.passValue))});
 }

@@ -7,9 +7,11 @@
 //   5    the database's name
 //   6    the record count of the database (deleted records included)
 //   7... one line per record kept: X, Y, Z, group number, record number
-// Numbers in the suite's form (" 12.5 , 3 ,-4 , 2 , 17 "); a text holding a comma is
-// written in double quotes, which the plot program's reader takes as one item (a double
-// quote inside such a text is written as "'").
+// Numbers in the suite's form (" 12.5 , 3 ,-4 , 2 , 17 "). A dBASE character field may
+// hold any byte, so texts are written as toolkit::textItem writes them: line ends and
+// Ctrl+Z as blanks, and in double quotes (their own doubled) when they hold a comma, start
+// with a double quote or have a tab at either end. A grouping field named "~~NONE" is
+// written in quotes, which the plot program takes as a name, not as the mark of no grouping.
 #include "front/swap_file.h"
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "toolkit/error_report.h"
 #include "toolkit/file_chooser.h"
 #include "toolkit/frames.h"
+#include "toolkit/items.h"
 #include "toolkit/message_box.h"
 #include "toolkit/numbers.h"
 
@@ -139,14 +142,10 @@ std::string commandLinePath(std::string path) {
 
 std::string groupLabel(std::string_view raw) { return upperCase(trimRight(raw)); }
 
-std::string swapTextItem(std::string_view text) {
-  if (text.find(',') == std::string_view::npos) return std::string(text);
-  // A quoted item ends at its next double quote, so one inside the text would cut the item
-  // there and shift every later item of the file: inside the quotes it becomes "'".
-  std::string item = "\"";
-  for (char c : text) item += c == '"' ? '\'' : c;
-  item += '"';
-  return item;
+std::string swapTextItem(std::string_view text) { return toolkit::textItem(text); }
+
+std::string swapGroupNameItem(std::string_view name) {
+  return toolkit::textItem(name, trimBoth(toolkit::itemText(name)) == "~~NONE");
 }
 
 void appendSwapDataLine(std::string& out, float x, float y, float z, int group, std::int32_t record) {
@@ -217,7 +216,7 @@ void writeSwapFile(FrontContext& f) {
   if (g == 0) {
     appendLine(out, "~~NONE");
   } else {
-    appendLine(out, swapTextItem(tk.fieldNames[static_cast<std::size_t>(g)]));
+    appendLine(out, swapGroupNameItem(tk.fieldNames[static_cast<std::size_t>(g)]));
     appendLine(out, toolkit::formatSuiteNumber(static_cast<float>(st.groupCount)));
     for (int i = 1; i <= st.groupCount; ++i) {
       appendLine(out, swapTextItem(st.groupLabels[static_cast<std::size_t>(i)]));

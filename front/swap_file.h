@@ -32,9 +32,13 @@ std::string plotCommandLine(const FrontContext& f);
 
 // A group label as the swap file keeps it: upper case, trailing blanks removed.
 std::string groupLabel(std::string_view raw);
-// A text item of the swap file: as it stands, or in double quotes when it holds a comma
-// (its own double quotes then written as "'", so that the item ends at the closing quote).
+// A text item of the swap file, written so that the plot program reads it back
+// (toolkit::textItem: line ends and Ctrl+Z as blanks, quoted where a bare item would not
+// come back whole).
 std::string swapTextItem(std::string_view text);
+// The grouping field's name: quoted as well when it reads "~~NONE", which bare would mean
+// no grouping at all.
+std::string swapGroupNameItem(std::string_view name);
 // The data line of one record, without its line end: X, Y, Z, group number, record number.
 std::string swapDataLine(float x, float y, float z, int group, std::int32_t record);
 void appendSwapDataLine(std::string& out, float x, float y, float z, int group, std::int32_t record);

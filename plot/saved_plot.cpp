@@ -141,14 +141,16 @@ std::string titleOfLine(const std::string& line) {
 
 std::string grfFileText(const PlotContext& p) {
   const PlotState& st = p.st;
+  // Texts go through the item writer: no line end or Ctrl+Z of a name can break the file's
+  // lines, and a name the item reader would not give back bare is quoted.
   std::vector<std::string> lines{
-      "\"" + st.plotTitle + "\"",
+      "\"" + toolkit::itemText(st.plotTitle) + "\"",
       "GYRO",
-      st.databaseName,
-      st.xName,
-      st.yName,
-      st.zName,
-      st.groupName,
+      toolkit::textItem(st.databaseName),
+      toolkit::textItem(st.xName),
+      toolkit::textItem(st.yName),
+      toolkit::textItem(st.zName),
+      toolkit::textItem(st.groupName),
       grfNumber(st.view.yaw),
       grfNumber(st.view.roll),
       grfNumber(st.view.pitch),

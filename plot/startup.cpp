@@ -55,6 +55,8 @@ class SwapItems {
     return std::move(*item);
   }
 
+  bool lastTextQuoted() const { return reader_.lastTextQuoted(); }
+
   double number(int location, const char* what) {
     const bool wasAtEnd = reader_.atEnd();
     std::optional<double> item = reader_.readNumber();
@@ -163,7 +165,8 @@ void readSwapFile(PlotState& st, std::string text) {
     st.yName = items.text(kLocationSwapHead, "the Y name");
     st.zName = items.text(kLocationSwapHead, "the Z name");
     st.groupName = items.text(kLocationSwapHead, "the grouping name");
-    if (trimRight(st.groupName) != kNoGrouping) {
+    // Only a bare "~~NONE" marks no grouping; a grouping field of that name comes quoted.
+    if (items.lastTextQuoted() || trimRight(st.groupName) != kNoGrouping) {
       const std::int32_t count = items.integer(kLocationSwapLabels, "the group count");
       if (count < 0 || count > kMaxGroupLabels) {
         swapFileError(kErrorSubscript, kLocationSwapLabels, std::to_string(count) + " group labels");
@@ -179,6 +182,9 @@ void readSwapFile(PlotState& st, std::string text) {
     }
     st.databaseName = items.text(kLocationSwapHead, "the database name");
     st.recordCount = items.integer(kLocationSwapHead, "the record count");
+    if (st.recordCount < 0) {
+      swapFileError(kErrorSubscript, kLocationSwapHead, "a negative record count " + std::to_string(st.recordCount));
+    }
     readDataRecords(st, items, fileBytes);
   } catch (const std::bad_alloc&) {
     swapFileError(kErrorOutOfMemory, kLocationSwapRecords, "too many records for memory");

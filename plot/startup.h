@@ -39,8 +39,9 @@ using toolkit::readConfiguration;
 std::string locateSwapFile(const toolkit::ToolkitState& tk);
 
 // Reads the swap file's text into the state; throws toolkit::ProgramError on a malformed or
-// short file, more than 20 labels, a record beyond the stated count, a value beyond single
-// precision or a record number outside the 32-bit range.
+// short file, more than 20 labels, a negative record count, a record beyond the stated count,
+// a value beyond single precision or a record number outside the 32-bit range. A grouping
+// name is "no grouping" only when it is a bare "~~NONE" (a field of that name comes quoted).
 void readSwapFile(PlotState& st, std::string text);
 
 // The command line split at its first "/": the saved-plot name without surrounding blanks,

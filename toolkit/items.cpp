@@ -3,8 +3,9 @@
 // - An item ends at a comma or at the end of its line; the comma is taken with the item.
 //   Line ends are CR LF, LF or a lone CR; a Ctrl+Z ends the text, as on DOS.
 // - Leading blanks are skipped. A text item that starts with a double quote runs to the
-//   closing quote (commas inside are kept) or, lacking one, to the end of the line; whatever
-//   follows the closing quote up to the item's end is skipped. An unquoted text item is the
+//   closing quote (commas inside are kept, and two double quotes stand for one) or, lacking
+//   one, to the end of the line; whatever follows the closing quote up to the item's end is
+//   skipped. An unquoted text item is the
 //   text up to the comma or line end, without its trailing blanks. An empty line is an empty
 //   text item.
 // - A number item first passes over blanks and line ends (so a record's numbers may run over
@@ -74,9 +75,16 @@ std::optional<std::string> ItemReader::readText() {
   if (pos_ >= text_.size()) return std::nullopt;
   while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
   std::string item;
-  if (pos_ < text_.size() && text_[pos_] == '"') {
+  lastQuoted_ = pos_ < text_.size() && text_[pos_] == '"';
+  if (lastQuoted_) {
     ++pos_;
-    while (pos_ < text_.size() && text_[pos_] != '"' && !isLineEnd(text_[pos_])) item += text_[pos_++];
+    while (pos_ < text_.size() && !isLineEnd(text_[pos_])) {
+      if (text_[pos_] == '"') {
+        if (pos_ + 1 >= text_.size() || text_[pos_ + 1] != '"') break;
+        ++pos_;   // a doubled quote is one quote of the text
+      }
+      item += text_[pos_++];
+    }
     if (pos_ < text_.size() && text_[pos_] == '"') ++pos_;
   } else {
     while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_])) item += text_[pos_++];
@@ -130,6 +138,32 @@ std::optional<double> ItemReader::readNumber() {
   }
   if (!anyDigit) return std::nullopt;
   return decimalValue(number);
+}
+
+std::string itemText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (isLineEnd(c) || c == kEndOfFile) c = ' ';
+  }
+  return out;
+}
+
+std::string textItem(std::string_view text, bool quote) {
+  std::string item = itemText(text);
+  const std::size_t first = item.find_first_not_of(' ');
+  if (first != std::string::npos) {
+    const char front = item[first];
+    const char back = item[item.find_last_not_of(' ')];
+    quote = quote || front == '"' || front == '\t' || back == '\t';
+  }
+  if (!quote && item.find(',') == std::string::npos) return item;
+  std::string quoted = "\"";
+  for (char c : item) {
+    quoted += c;
+    if (c == '"') quoted += '"';
+  }
+  quoted += '"';
+  return quoted;
 }
 
 std::optional<std::string> ItemReader::readLine() {

@@ -17,6 +17,8 @@ class ItemReader {
   bool atEnd() const;                     // nothing but blanks and line ends left
   // A text item (quotes removed); nullopt at the end of the text.
   std::optional<std::string> readText();
+  // Whether the last text item read was written in double quotes.
+  bool lastTextQuoted() const { return lastQuoted_; }
   // A number item: as far as the text forms a number; a blank after it also ends the item
   // (numbers side by side in print zones), other text after it is skipped up to the comma or
   // line end. nullopt at the end of the text or when the item holds no number (malformed).
@@ -28,6 +30,17 @@ class ItemReader {
  private:
   std::string text_;
   std::size_t pos_ = 0;
+  bool lastQuoted_ = false;
 };
+
+// A text as an item of the suite's text files, written so that readText gives it back (the
+// blanks around it aside; a numeric field's right-aligned labels keep their bytes). Line ends
+// and Ctrl+Z, which would end the line or the whole file for the reader, become blanks. The
+// text goes in double quotes, each of its own doubled, when the reader would not give it back
+// bare: it holds a comma, or, without the blanks around it, starts with a double quote or
+// starts or ends with a tab; and always when `quote` asks for it.
+std::string textItem(std::string_view text, bool quote = false);
+// The same text with line ends and Ctrl+Z as blanks, unquoted: what textItem writes inside.
+std::string itemText(std::string_view text);
 
 }  // namespace toolkit

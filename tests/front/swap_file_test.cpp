@@ -21,6 +21,8 @@ TEST(SwapLineTest, NumbersInTheSuiteForm) {
   EXPECT_EQ(front::swapDataLine(0.5f, 12345678, 1e-7f, 10, 1000000), " .5 , 1.234568E+07 , 1E-07 , 10 , 1000000 ");
   EXPECT_EQ(front::swapTextItem("PLAIN"), "PLAIN");
   EXPECT_EQ(front::swapTextItem("SMITH, J"), "\"SMITH, J\"");
+  EXPECT_EQ(front::swapTextItem("\"A\"B"), "\"\"\"A\"\"B\"") << "its own quotes doubled";
+  EXPECT_EQ(front::swapTextItem("   2"), "   2") << "a numeric field's labels keep their bytes";
   EXPECT_EQ(front::groupLabel("  abc  "), "  ABC");
 }
 
@@ -190,8 +192,9 @@ TEST(SwapFileTest, NamesStayTrimmedAfterThePlotProgram) {
 }
 
 TEST(SwapFileTest, LabelsWithCommasAndQuotesReadBackAsOneItemEach) {
-  // The head read item by item, as the plot program reads it: a label holding a comma and
-  // a double quote must not spill into the items after it.
+  // The head read item by item, as the plot program reads it: a label holding a comma or
+  // starting with a double quote must come back whole, and must not spill into the items
+  // after it.
   FrontFixture fx;
   fx.openTable(groupedTable({"a\"b,c", "d", "\"e\""}));
   chooseXyzAndGroup(*fx.f, 4);
@@ -200,8 +203,8 @@ TEST(SwapFileTest, LabelsWithCommasAndQuotesReadBackAsOneItemEach) {
   for (const char* name : {"X", "Y", "Z", "GRP"}) EXPECT_EQ(reader.readText(), name);
   ASSERT_EQ(reader.readNumber(), 3);
   // Sorted by character codes: '"' (34) before 'A' and 'D'.
-  EXPECT_EQ(reader.readText(), "E") << "a label without a comma is written as it stands";
-  EXPECT_EQ(reader.readText(), "A'B,C");
+  EXPECT_EQ(reader.readText(), "\"E\"");
+  EXPECT_EQ(reader.readText(), "A\"B,C");
   EXPECT_EQ(reader.readText(), "D");
   EXPECT_EQ(reader.readText(), "T.DBF");
   EXPECT_EQ(reader.readNumber(), 3);
