@@ -13,6 +13,12 @@
 namespace device {
 namespace {
 
+// The most text cells a click or drag may lie from the screen's corner: far beyond every
+// screen, and small enough that the pointer position in driver units (8 a cell) is a plain
+// int. The most steps of a drag and notches of a wheel item, likewise.
+constexpr int kMostClickCells = 10000;
+constexpr int kMostSteps = 10000;
+
 class ScriptReader {
  public:
   explicit ScriptReader(std::string_view text) : text_(text) {
@@ -45,22 +51,22 @@ class ScriptReader {
         item.key = word;
       } else if (lower(word) == "click" || lower(word) == "rclick") {
         item.kind = lower(word) == "click" ? ScriptItem::Kind::Click : ScriptItem::Kind::RightClick;
-        item.row = number(word, itemLine, 1);
-        item.column = number(word, itemLine, 1);
+        item.row = number(word, itemLine, 1, kMostClickCells);
+        item.column = number(word, itemLine, 1, kMostClickCells);
       } else if (lower(word) == "drag") {
         item.kind = ScriptItem::Kind::Drag;
-        item.row = number(word, itemLine, 1);
-        item.column = number(word, itemLine, 1);
-        item.toRow = number(word, itemLine, 1);
-        item.toColumn = number(word, itemLine, 1);
-        item.count = numberFollows() ? number(word, itemLine, 1) : kDragStepsByDefault;
+        item.row = number(word, itemLine, 1, kMostClickCells);
+        item.column = number(word, itemLine, 1, kMostClickCells);
+        item.toRow = number(word, itemLine, 1, kMostClickCells);
+        item.toColumn = number(word, itemLine, 1, kMostClickCells);
+        item.count = numberFollows() ? number(word, itemLine, 1, kMostSteps) : kDragStepsByDefault;
       } else if (lower(word) == "wheel") {
         item.kind = ScriptItem::Kind::Wheel;
-        item.count = number(word, itemLine, kSigned);
+        item.count = number(word, itemLine, -kMostSteps, kMostSteps);
         if (item.count == 0) fail(itemLine, "wheel needs a number of notches other than 0");
       } else if (lower(word) == "idle") {
         item.kind = ScriptItem::Kind::Idle;
-        item.count = number(word, itemLine, 0);
+        item.count = number(word, itemLine, 0, std::numeric_limits<int>::max());
       } else if (lower(word) == "snap" || lower(word) == "text") {
         item.kind = lower(word) == "snap" ? ScriptItem::Kind::Snap : ScriptItem::Kind::Text;
         skipBlanks();
@@ -113,20 +119,20 @@ class ScriptReader {
     return std::string(text_.substr(start, pos_ - start));
   }
 
-  // `least` for an argument that may be negative.
-  static constexpr int kSigned = std::numeric_limits<int>::min();
-
-  // The argument of click, rclick, drag, wheel or idle: a whole number on the same line.
-  int number(const std::string& word, int itemLine, int least) {
+  // The argument of click, rclick, drag, wheel or idle: a whole number from `least` to
+  // `most` on the same line.
+  int number(const std::string& word, int itemLine, int least, int most) {
     skipBlanks();
     const std::string digits = bareWord();
     int value = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
-        value < least) {
-      const char* wanted = least == kSigned ? "a whole number" : least > 0 ? "numbers from 1" : "a number from 0";
-      fail(itemLine, word + " needs " + wanted +
-                         (digits.empty() ? std::string() : ", not \"" + digits + "\""));
+        value < least || value > most) {
+      const std::string upTo = most == std::numeric_limits<int>::max() ? "" : " to " + std::to_string(most);
+      const std::string wanted = least < 0   ? "a whole number from " + std::to_string(least) + upTo
+                                 : least > 0 ? "numbers from 1" + upTo
+                                             : "a number from 0" + upTo;
+      fail(itemLine, word + " needs " + wanted + (digits.empty() ? std::string() : ", not \"" + digits + "\""));
     }
     return value;
   }

@@ -56,9 +56,10 @@ struct GroupColours {
     for (int g = 0; g < kCached; ++g) colour[static_cast<std::size_t>(g)] = groupColour(st, static_cast<float>(g));
   }
   int of(const PlotState& st, float group) const {
-    const int whole = static_cast<int>(group);
-    if (static_cast<float>(whole) == group && whole >= 0 && whole < kCached) {
-      return colour[static_cast<std::size_t>(whole)];
+    // The range first: a group value far beyond any int (or NaN) has no whole number here.
+    if (group >= 0.0f && group < static_cast<float>(kCached)) {
+      const int whole = static_cast<int>(group);
+      if (static_cast<float>(whole) == group) return colour[static_cast<std::size_t>(whole)];
     }
     return groupColour(st, group);
   }

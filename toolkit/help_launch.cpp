@@ -2,6 +2,8 @@
 // colours ("/" + background * 16 + foreground) and the help topic when there is one.
 #include "toolkit/help_launch.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "device/commands.h"
@@ -10,9 +12,19 @@
 
 namespace toolkit {
 
+namespace {
+
+// A colour of "QV3.ini" as the programs' 16-bit integers hold it: rounded, and kept within
+// their range, so that no value of the file makes the code overflow.
+std::int64_t colourNumber(double value) {
+  return std::clamp<std::int64_t>(roundHalfEven(value), -32768, 32767);
+}
+
+}  // namespace
+
 std::string helpCommandLine(const ToolkitState& tk) {
-  const int colourCode =
-      roundToInt(tk.colours.screen.background) * 16 + roundToInt(tk.colours.screen.foreground);
+  const std::int64_t colourCode =
+      colourNumber(tk.colours.screen.background) * 16 + colourNumber(tk.colours.screen.foreground);
   std::string command = tk.program == Program::Plot ? "vxhelp qvhelp.330 /" : "vxhelp qvgyro.hlp /";
   command += std::to_string(colourCode);
   if (!tk.helpTopic.empty()) command += " /K" + tk.helpTopic;

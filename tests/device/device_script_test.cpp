@@ -257,7 +257,7 @@ TEST(DeviceEnvironmentTest, BadSettingsEndWithOneLineSayingWhy) {
     const char* message;
   };
   const Case cases[] = {
-      {"headless", "bad.txt", "key script 3: click needs numbers from 1"},
+      {"headless", "bad.txt", "key script 3: click needs numbers from 1 to 10000"},
       {"headless", "missing.txt", "key script: cannot read \"missing.txt\""},
       {"vga", "", "QV3_DISPLAY must be \"sdl\" or \"headless\", not \"vga\""},
   };

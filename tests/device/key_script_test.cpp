@@ -115,17 +115,22 @@ TEST(KeyScriptTest, BadItemsNameTheirLine) {
   };
   const Case cases[] = {
       {"Enter\nEsc\nFoo", "key script 3: unknown item \"Foo\""},
-      {"click 3", "key script 1: click needs numbers from 1"},
-      {"\n\nclick 0 4", "key script 3: click needs numbers from 1, not \"0\""},
+      {"click 3", "key script 1: click needs numbers from 1 to 10000"},
+      {"\n\nclick 0 4", "key script 3: click needs numbers from 1 to 10000, not \"0\""},
+      // Far past every screen: its position in driver units would not fit an int.
+      {"click 400000002 1", "key script 1: click needs numbers from 1 to 10000, not \"400000002\""},
+      {"rclick 1 10001", "key script 1: rclick needs numbers from 1 to 10000, not \"10001\""},
       {"idle -1", "key script 1: idle needs a number from 0, not \"-1\""},
       {"idle x", "key script 1: idle needs a number from 0, not \"x\""},
       {"Esc\n\"abc", "key script 2: a quoted text has no closing quote"},
       {"snap   # no name", "key script 1: snap needs a file name"},
       {"\"a\"b", "key script 1: a quoted text must be followed by a blank"},
-      {"drag 1 2 3", "key script 1: drag needs numbers from 1"},
-      {"drag 1 2 3 4 0", "key script 1: drag needs numbers from 1, not \"0\""},
-      {"wheel", "key script 1: wheel needs a whole number"},
-      {"wheel up", "key script 1: wheel needs a whole number, not \"up\""},
+      {"drag 1 2 3", "key script 1: drag needs numbers from 1 to 10000"},
+      {"drag 1 2 3 4 0", "key script 1: drag needs numbers from 1 to 10000, not \"0\""},
+      {"drag 1 2 3 4 2147483647", "key script 1: drag needs numbers from 1 to 10000, not \"2147483647\""},
+      {"wheel", "key script 1: wheel needs a whole number from -10000 to 10000"},
+      {"wheel up", "key script 1: wheel needs a whole number from -10000 to 10000, not \"up\""},
+      {"wheel -2147483648", "key script 1: wheel needs a whole number from -10000 to 10000, not \"-2147483648\""},
       {"Esc\nwheel 0", "key script 2: wheel needs a number of notches other than 0"},
   };
   for (const Case& c : cases) {
