@@ -4,17 +4,20 @@
 #   ./gyro.sh test    build, then run every test
 #   ./gyro.sh bench   build (optimised), then run the benchmarks
 #   ./gyro.sh build   build only
+#   ./gyro.sh fuzz [SECONDS]   build the fuzz targets (clang, libFuzzer), run each SECONDS
 # Missing Debian packages are installed first (as root, or through sudo).
 # GYRO_BUILD_DIR picks the build folder (default build/); GYRO_SANITIZE=1 builds with
 # AddressSanitizer and UndefinedBehaviorSanitizer; GYRO_JOBS sets how many compilers and tests
-# run at once (default: every core).
+# run at once (default: every core), GYRO_FUZZ_JOBS how many fuzz targets ("all": every one).
+# The fuzz build lives in build-fuzz/, its corpus outside the source tree
+# (tests/fuzz/run_fuzz.sh tells where).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"
 jobs=${GYRO_JOBS:-$(nproc)}
 
 packages=(build-essential cmake libsdl2-dev libpng-dev seabios googletest libgtest-dev
-          libbenchmark-dev xvfb xauth)
+          libbenchmark-dev xvfb xauth clang libclang-rt-14-dev)
 
 install_missing() {
   local missing=()
@@ -44,8 +47,22 @@ build() {
   BUILD_DIR=$dir
 }
 
+# The fuzz targets, with clang: a build folder of their own, only the libraries they need.
+build_fuzz() {
+  install_missing
+  local dir=${GYRO_BUILD_DIR:-build-fuzz}
+  CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGYRO_FUZZ=ON \
+    -DGYRO_BUILD_TESTS=OFF -DGYRO_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$dir" -j"$jobs" --target fuzz_targets
+  BUILD_DIR=$dir
+}
+
 case "${1:-}" in
   build) build ;;
+  fuzz)
+    build_fuzz
+    tests/fuzz/run_fuzz.sh "$BUILD_DIR" "${2:-180}"
+    ;;
   test)
     build
     ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$jobs" --schedule-random
@@ -63,7 +80,7 @@ case "${1:-}" in
     done
     ;;
   *)
-    sed -n '2,9p' "$0"
+    sed -n '2,12p' "$0"
     exit 2
     ;;
 esac
