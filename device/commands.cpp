@@ -136,9 +136,9 @@ struct Handover {
   std::string windowStateFile;   // where it reports its window's last place ("" headless)
 };
 
-Handover prepareHandover(Device& device, bool forChild) {
+Handover prepareHandover(Device& device, bool forChild, const ChildEnvironment& extra = {}) {
   Handover handover;
-  std::vector<std::pair<std::string, std::string>> set;
+  std::vector<std::pair<std::string, std::string>> set = extra;
   set.emplace_back("QV3_DISPLAY", device.backend().name());
   set.emplace_back("QV3_NOMOUSE", device.mousePresent() ? "" : "1");
 
@@ -232,6 +232,11 @@ void reportNotFound(const std::string& program) {
   std::fprintf(stderr, "cannot find the program \"%s\"\n", program.c_str());
 }
 
+void reportNotStarted(const std::string& path, const char* why, std::string* whyNotStarted) {
+  std::fprintf(stderr, "cannot start \"%s\": %s\n", path.c_str(), why);
+  if (whyNotStarted) *whyNotStarted = why;
+}
+
 }  // namespace
 
 std::string findProgram(std::string_view name) {
@@ -264,14 +269,17 @@ std::string findProgram(std::string_view name) {
   return "";
 }
 
-int runCommand(Device& device, std::string_view commandLine) {
+int runCommand(Device& device, std::string_view commandLine, const ChildEnvironment& extra,
+               std::string* whyNotStarted) {
   const CommandLine command = splitCommandLine(commandLine);
   const std::string path = findProgram(command.program);
   if (path.empty()) {
     reportNotFound(command.program);
+    if (whyNotStarted)
+      *whyNotStarted = "no such program here, beside this one or on the PATH";
     return -1;
   }
-  Handover handover = prepareHandover(device, true);
+  Handover handover = prepareHandover(device, true, extra);
   std::vector<std::string> arguments = argumentsFor(path, command);
   std::vector<char*> argv = pointers(arguments);
   std::vector<char*> envp = pointers(handover.environment);
@@ -279,7 +287,7 @@ int runCommand(Device& device, std::string_view commandLine) {
   // The child reports a failed exec through this pipe; a successful one closes it.
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) {
-    std::fprintf(stderr, "cannot start \"%s\": %s\n", path.c_str(), std::strerror(errno));
+    reportNotStarted(path, std::strerror(errno), whyNotStarted);
     for (const std::string& file : handover.madeFiles) ::unlink(file.c_str());
     return -1;
   }
@@ -297,7 +305,7 @@ int runCommand(Device& device, std::string_view commandLine) {
   ::close(report[1]);
   int status = -1;
   if (child < 0) {
-    std::fprintf(stderr, "cannot start \"%s\": %s\n", path.c_str(), std::strerror(forkError));
+    reportNotStarted(path, std::strerror(forkError), whyNotStarted);
   } else {
     int execError = 0;
     ssize_t got = 0;
@@ -308,7 +316,7 @@ int runCommand(Device& device, std::string_view commandLine) {
     while (::waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
     }
     if (got == static_cast<ssize_t>(sizeof execError)) {
-      std::fprintf(stderr, "cannot start \"%s\": %s\n", path.c_str(), std::strerror(execError));
+      reportNotStarted(path, std::strerror(execError), whyNotStarted);
     } else if (WIFEXITED(waitStatus)) {
       status = WEXITSTATUS(waitStatus);
     } else if (WIFSIGNALED(waitStatus)) {

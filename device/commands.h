@@ -21,6 +21,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace device {
 
@@ -29,9 +31,18 @@ class Device;
 inline constexpr const char* kWindowPlaceVariable = "QV3_WINDOW";
 inline constexpr const char* kWindowStateVariable = "QV3_WINDOW_STATE";
 
+// Variables set for one child beyond those the interpreter sets (name, value).
+using ChildEnvironment = std::vector<std::pair<std::string, std::string>>;
+
 // Runs the line and waits for its end. Returns the exit status, or -1 when the program
-// cannot be found or started (reported on standard error).
-int runCommand(Device& device, std::string_view commandLine);
+// cannot be found or started (reported on standard error, and in `whyNotStarted` when given:
+// one line a message box can show).
+int runCommand(Device& device, std::string_view commandLine, const ChildEnvironment& extra = {},
+               std::string* whyNotStarted = nullptr);
+
+// Set for the print utility by a run that prints and ends at once (the plot program's "/P"):
+// the utility shows where the print went without waiting for a key.
+inline constexpr const char* kUnattendedVariable = "QV3_UNATTENDED";
 
 // Replaces this program by the one the line names; returns only when it cannot be started
 // (reported on standard error).
@@ -44,7 +55,9 @@ std::string findProgram(std::string_view name);
 std::string programCommandLine(int argc, char** argv);
 
 // The PC's screen-print service: renders the screen at the default print size and sends it
-// to the print queue when one exists, else to a numbered picture file in the current folder.
-void printScreen(Device& device);
+// to the print queue when one exists, else to a numbered picture file in the current folder;
+// says where on standard output and returns it (print_screen.h).
+struct PrintOutcome;
+PrintOutcome printScreen(Device& device);
 
 }  // namespace device

@@ -13,9 +13,10 @@
 //   headless                      a device for tests, on a script given as text
 //   set/load/saveScriptState      the script position handed between parent and child
 //   runScreenItems                the snaps and text dumps next in the script
-//   takeKey, takeLiveKey          the next key: from the script, then from live input
+//   nextKey, takeLiveKey          the next key: from the script, then from live input
 //   takePointer, movePointer      clicks, drags, the wheel and the pointer, in driver units
 //   takeScriptedPointer           the poll a click, drag or wheel item of the script gives
+//   showScreen                    the screen shown, no input taken (a notice left at once)
 //   now, sleep, play              time and sound, through the backend's clock
 //   spinStepDue                   the auto-rotation's pace: virtual while scripted, else its own
 #include "device/device.h"
@@ -215,7 +216,7 @@ void Device::checkWindowClosed() const {
   if (live_.quit) throw ProgramExit{kWindowClosedStatus};
 }
 
-std::string Device::takeKey() {
+std::string Device::nextKey(bool endWhenUsedUp) {
   backend_->poll(screen_, live_);
   checkWindowClosed();
   for (;;) {
@@ -257,7 +258,10 @@ std::string Device::takeKey() {
         continue;   // taken by runScreenItems
     }
   }
-  if (!backend_->hasLiveInput()) scriptUsedUp();
+  if (!backend_->hasLiveInput()) {
+    if (endWhenUsedUp) scriptUsedUp();
+    return "";
+  }
   return takeLiveKey();
 }
 
@@ -373,6 +377,12 @@ bool Device::spinStepDue() {
   const bool scripted = idleLeft_ > 0 || scriptPos_ < script_.size();
   if (scripted || !backend_->hasLiveInput()) return true;
   return spinPace_.stepDue(backend_->now());
+}
+
+void Device::showScreen() {
+  runScreenItems();
+  backend_->sleep(0, screen_, live_);
+  checkWindowClosed();
 }
 
 void Device::sleep(double seconds) {

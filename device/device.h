@@ -47,7 +47,10 @@ class Device {
   // --- input, for Console and Mouse -------------------------------------------------------
   // The next key, or "" when none is waiting. When a headless script is used up this throws
   // ProgramExit{kScriptEndedStatus} after "key script ended" on standard error.
-  std::string takeKey();
+  std::string takeKey() { return nextKey(true); }
+  // The same for a wait that ends on its own (a notice that goes after a few seconds): a
+  // used-up headless script is no reason to end, the key read finds no key.
+  std::string takeKeyIfAny() { return nextKey(false); }
   // The pointer in driver units (x 0-639, y in the mode's driver range), its buttons, and
   // the wheel's notches since the last poll (positive up, away from the user).
   struct Pointer {
@@ -56,6 +59,9 @@ class Device {
     int wheel = 0;
   };
   Pointer takePointer();
+  // Shows the screen as it is now (and takes the snaps and text dumps next in the script),
+  // taking no input: for a screen that is left at once, unless waited on.
+  void showScreen();
   // Where the pointer was at the last poll or move, without polling.
   Pointer lastPointer() const { return {pointerX_, pointerY_, false, false}; }
   // Moves the pointer, in driver units (mouse limits and resets).
@@ -94,6 +100,7 @@ class Device {
   const std::vector<std::string>& handoverFiles() const { return handoverFiles_; }
 
  private:
+  std::string nextKey(bool endWhenUsedUp);
   void runScreenItems();              // snaps and text dumps that are next
   [[noreturn]] void scriptUsedUp();
   void advanceScript();               // the item that is next has been taken

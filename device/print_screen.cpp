@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "device/commands.h"
@@ -49,21 +50,55 @@ std::string executable(const std::string& name) {
 }
 
 // Runs the program with the file as its standard input and waits; true on exit status 0.
-bool runWithInput(const std::string& program, const std::string& inputFile) {
+// `said` gets the first line it wrote on its standard output (lp's "request id is ...").
+bool runWithInput(const std::string& program, const std::string& inputFile, std::string& said) {
+  int output[2];
+  if (::pipe2(output, O_CLOEXEC) != 0) return false;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, inputFile.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
   std::string argv0 = std::filesystem::path(program).filename().string();
   char* argv[] = {argv0.data(), nullptr};
   pid_t child = 0;
   const int started = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
+  ::close(output[1]);
+  std::string text;
+  if (started == 0) {
+    char buffer[512];
+    for (;;) {
+      const ssize_t got = ::read(output[0], buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      if (text.size() < 4096) text.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  ::close(output[0]);
   if (started != 0) return false;
   int status = 0;
   while (::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return false;
   }
+  const std::size_t end = text.find_first_of("\r\n");
+  said = text.substr(0, end);
+  while (!said.empty() && said.back() == ' ') said.pop_back();
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The colour most pixels of the picture have.
+std::uint32_t commonestColour(const RgbImage& image) {
+  std::map<std::uint32_t, std::size_t> counts;
+  for (std::uint32_t pixel : image.pixels) ++counts[pixel & 0xFFFFFF];
+  std::uint32_t best = 0;
+  std::size_t most = 0;
+  for (const auto& [colour, count] : counts) {
+    if (count > most) {
+      best = colour;
+      most = count;
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -74,10 +109,28 @@ int printScaleForResolution(int dotsPerInch) {
   return 1;
 }
 
+std::uint32_t printColour(std::uint32_t colour, std::uint32_t background) {
+  colour &= 0xFFFFFF;
+  if (colour == (background & 0xFFFFFF)) return 0xFFFFFF;
+  const int r = static_cast<int>(colour >> 16), g = static_cast<int>((colour >> 8) & 0xFF),
+            b = static_cast<int>(colour & 0xFF);
+  // Lightness is (max + min) / 2: moving every channel by 255 - max - min turns it over and
+  // keeps max - min, the colour's strength, and its hue. Colours already dark stay as they are.
+  const int shift = std::min(0, 255 - std::max({r, g, b}) - std::min({r, g, b}));
+  return static_cast<std::uint32_t>(((r + shift) << 16) | ((g + shift) << 8) | (b + shift));
+}
+
 RgbImage printImage(const Screen& screen, int scale) {
-  const RgbImage shown = renderScreen(screen);
+  RgbImage shown = renderScreen(screen);
   RgbImage out;
   if (shown.width <= 0 || shown.height <= 0) return out;
+  const std::uint32_t background = commonestColour(shown);
+  std::map<std::uint32_t, std::uint32_t> printed;
+  for (std::uint32_t& pixel : shown.pixels) {
+    auto [at, added] = printed.try_emplace(pixel, 0);
+    if (added) at->second = printColour(pixel, background);
+    pixel = at->second;
+  }
   scale = std::max(1, scale);
   out.width = shown.width * scale;
   out.height = out.width * 3 / 4;
@@ -105,46 +158,59 @@ std::string nextPrintFileName() {
   return {};
 }
 
-bool printScreenPicture(const Screen& screen, int scale, std::string& report) {
+std::string pathForMessage(const std::string& path, std::size_t width) {
+  if (path.size() <= width || width <= 3) return path;
+  return "..." + path.substr(path.size() - (width - 3));
+}
+
+PrintOutcome printScreenPicture(const Screen& screen, int scale) {
+  constexpr std::size_t kLineWidth = 60;
   const RgbImage picture = printImage(screen, scale);
+  PrintOutcome outcome;
   std::string error;
 
   const std::string queue = printQueueProgram();
+  const std::string queueName = std::filesystem::path(queue).filename().string();
   if (!queue.empty()) {
     std::string temporary = (std::filesystem::temp_directory_path() / "gyro-print-XXXXXX").string();
     const int fd = ::mkstemp(temporary.data());
     if (fd >= 0) {
       ::close(fd);
-      const bool sent = writePng(picture, temporary, &error) && runWithInput(queue, temporary);
+      std::string said;
+      const bool sent = writePng(picture, temporary, &error) && runWithInput(queue, temporary, said);
       std::remove(temporary.c_str());
       if (sent) {
-        report = "Printed: the picture went to the print queue (" +
-                 std::filesystem::path(queue).filename().string() + ").";
-        return true;
+        outcome.printed = true;
+        outcome.line1 = "Printed: the picture went to the print queue (" + queueName + ").";
+        outcome.line2 = said.empty() ? "" : "Job: " + pathForMessage(said, kLineWidth - 5);
+        return outcome;
       }
     }
   }
 
   const std::string name = nextPrintFileName();
   if (name.empty()) {
-    report = "Not printed: PRINT001.PNG to PRINT999.PNG all exist.";
-    return false;
+    outcome.line1 = "Not printed: PRINT001.PNG to PRINT999.PNG all exist.";
+    return outcome;
   }
   if (!writePng(picture, files::hostPath(name), &error)) {
-    report = "Not printed: " + error;
-    return false;
+    outcome.line1 = "Not printed: " + name + " cannot be written:";
+    outcome.line2 = pathForMessage(error, kLineWidth);
+    return outcome;
   }
   const std::string where = std::filesystem::absolute(files::hostPath(name)).string();
-  report = queue.empty() ? "No print queue: the printout is the picture " + where
-                         : "The print queue refused the picture; it is in " + where;
-  return true;
+  outcome.printed = true;
+  outcome.line1 = queue.empty() ? "No print queue: the printout is the picture"
+                                : "The print queue (" + queueName + ") refused it; the printout is";
+  outcome.line2 = pathForMessage(where, kLineWidth);
+  return outcome;
 }
 
-void printScreen(Device& device) {
-  std::string report;
-  printScreenPicture(device.screen(), kDefaultPrintScale, report);
-  std::printf("%s\n", report.c_str());
+PrintOutcome printScreen(Device& device) {
+  const PrintOutcome outcome = printScreenPicture(device.screen(), kDefaultPrintScale);
+  std::printf("%s\n", outcome.text().c_str());
   std::fflush(stdout);
+  return outcome;
 }
 
 }  // namespace device

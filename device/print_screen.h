@@ -10,6 +10,8 @@
 // send a job to a real printer.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "device/screen.h"
@@ -22,12 +24,30 @@ inline constexpr int kDefaultPrintScale = 2;
 int printScaleForResolution(int dotsPerInch);
 
 // The screen as printed: width `scale` times the screen's, height three quarters of that (the
-// 4:3 shape of the monitor, whatever the mode's pixel count), nearest pixel.
+// 4:3 shape of the monitor, whatever the mode's pixel count), nearest pixel; dark on white,
+// as a printed page of the screen was (printColour).
 RgbImage printImage(const Screen& screen, int scale);
 
-// Prints the screen; `report` gets the one line that says where it went. False (with the
-// reason in `report`) when neither the queue nor a picture file took it.
-bool printScreenPicture(const Screen& screen, int scale, std::string& report);
+// A colour of the screen as the page shows it (0xRRGGBB): the screen's background (the
+// colour most of the picture has) is the white paper; any other light colour has its
+// lightness turned over, hue and strength kept, so white text prints black, yellow dark
+// yellow and light grey dark grey; dark colours (red, dark blue, cyan) print as they are.
+std::uint32_t printColour(std::uint32_t colour, std::uint32_t background);
+
+// Where a print went, in the two lines of the print utility's message box and as one line
+// for standard output.
+struct PrintOutcome {
+  bool printed = false;
+  std::string line1, line2;
+  std::string text() const { return line2.empty() ? line1 : line1 + " " + line2; }
+};
+
+// Prints the screen: to the print queue when there is one (line 2 then gives what the queue
+// said of its job), else to the next numbered picture file. Not printed when neither took it.
+PrintOutcome printScreenPicture(const Screen& screen, int scale);
+
+// A path cut to at most `width` characters for a message line: its end, after "...".
+std::string pathForMessage(const std::string& path, std::size_t width);
 
 inline constexpr const char* kPrintQueueVariable = "QV3_PRINT_QUEUE";
 

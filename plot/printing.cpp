@@ -169,7 +169,10 @@ bool printAfterFirstDraw(PlotContext& p) {
   if (p.st.printOnStart == 0) return false;
   p.st.printOnStart = 0;
   drawTitleLine(p);
+  // The program ends right after: the utility tells where the print went without waiting.
+  p.tk.printUnattended = true;
   runUtility(p, 0);
+  p.tk.printUnattended = false;
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "device/commands.h"
 #include "toolkit/frames.h"
+#include "toolkit/message_box.h"
 #include "toolkit/numbers.h"
 
 namespace toolkit {
@@ -34,8 +35,10 @@ std::string helpCommandLine(const ToolkitState& tk) {
 void launchHelp(ToolkitState& tk) {
   if (tk.program == Program::Plot) tk.console().setTextMode();
   tk.console().clearScreen();
-  // The viewer's outcome is not looked at; a missing viewer is as if it had ended.
-  device::runCommand(tk.device(), helpCommandLine(tk));
+  // The viewer's outcome is not looked at; a viewer that cannot be started is told.
+  std::string why;
+  if (device::runCommand(tk.device(), helpCommandLine(tk), {}, &why) == -1)
+    showMessage(tk, "The help viewer vxhelp could not be started:", why);
   tk.mouse().mouseReset();
   if (tk.program == Program::Front) resetTextScreen(tk);
 }

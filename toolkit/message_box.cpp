@@ -16,6 +16,7 @@ constexpr int kBoxTop = 10, kBoxInnerHeight = 5;
 constexpr int kLine1Row = 12, kLine2Row = 13, kLine3Row = 14;
 const std::string kOkButton = "< OK >";
 const std::string kYesNoButtons = "< yes >   < No >?";
+constexpr double kNoticePollSeconds = 0.01;   // between the looks at keys and mouse
 
 int length(const std::string& text) { return static_cast<int>(text.size()); }
 
@@ -63,6 +64,53 @@ void showMessage(ToolkitState& tk) {
   }
   tk.messageLine1.clear();
   tk.messageLine2.clear();
+}
+
+namespace {
+
+// The window colours are text-mode colours (black on grey as a rule), and on a graphics
+// screen a glyph's cell has no background of its own: black glyphs on black cells would
+// vanish into the picture. A box this program puts over a picture is white on black.
+class ColoursOverPicture {
+ public:
+  explicit ColoursOverPicture(ToolkitState& tk) : tk_(tk), saved_(tk.colours.window) {
+    if (tk.device().screen().isGraphics()) tk.colours.window = {15, 0};
+  }
+  ~ColoursOverPicture() { tk_.colours.window = saved_; }
+  ColoursOverPicture(const ColoursOverPicture&) = delete;
+  ColoursOverPicture& operator=(const ColoursOverPicture&) = delete;
+
+ private:
+  ToolkitState& tk_;
+  ColourPair saved_;
+};
+
+}  // namespace
+
+void showMessageOverPicture(ToolkitState& tk, const std::string& line1, const std::string& line2) {
+  const ColoursOverPicture colours(tk);
+  showMessage(tk, line1, line2);
+}
+
+void showNotice(ToolkitState& tk, double seconds) {
+  {
+    const ColoursOverPicture colours(tk);
+    drawBox(tk);
+  }
+  tk.messageLine1.clear();
+  tk.messageLine2.clear();
+  device::Device& dev = tk.device();
+  if (!(seconds > 0)) {
+    dev.showScreen();
+    return;
+  }
+  const double end = dev.now() + seconds;
+  while (dev.now() < end) {
+    device::MouseState at;
+    if (tk.mouse().detectClick(at)) break;
+    if (!dev.takeKeyIfAny().empty()) break;
+    dev.sleep(kNoticePollSeconds);
+  }
 }
 
 void drawMessage(ToolkitState& tk) {

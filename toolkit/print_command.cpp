@@ -5,6 +5,8 @@
 #include "toolkit/print_command.h"
 
 #include "device/commands.h"
+#include "device/print_screen.h"
+#include "toolkit/message_box.h"
 #include "toolkit/numbers.h"
 
 namespace toolkit {
@@ -60,11 +62,20 @@ std::string printCommandLine(ToolkitState& tk) {
 void runPrintUtility(ToolkitState& tk) {
   const std::string line = printCommandLine(tk);
   if (line.empty()) {
-    device::printScreen(tk.device());
+    // The screen-print service says where the print went, as the utility does.
+    const device::PrintOutcome outcome = device::printScreen(tk.device());
+    tk.messageLine1 = outcome.line1;
+    tk.messageLine2 = outcome.line2;
+    showNotice(tk, tk.printUnattended ? 0 : kPrintNoticeSeconds);
     return;
   }
-  // The utility's exit status is not examined: what it reports is its own affair.
-  device::runCommand(tk.device(), line);
+  // The utility's exit status is not examined: what it reports is its own affair. A utility
+  // that cannot be started at all is this program's to tell.
+  device::ChildEnvironment extra;
+  if (tk.printUnattended) extra.emplace_back(device::kUnattendedVariable, "1");
+  std::string why;
+  if (device::runCommand(tk.device(), line, extra, &why) == -1)
+    showMessageOverPicture(tk, "The print utility VXPRT could not be started:", why);
 }
 
 }  // namespace toolkit

@@ -11,6 +11,11 @@ namespace toolkit {
 // "VXPRT /SAVE (PLOT1.PCX) /MV", "VXPRT /PAGE  /R300 /MV /PL/L1", ...; may update printerPort.
 // Empty for a print with printer kind 0, which goes to the screen-print service instead.
 std::string printCommandLine(ToolkitState& tk);
+// Runs the utility and waits for it; a utility that cannot be started is told in a message
+// box. The screen-print service (printer kind 0) tells where the print went in a box of its
+// own, as the utility does, for kPrintNoticeSeconds or until a key (not at all with
+// printUnattended).
 void runPrintUtility(ToolkitState& tk);
+inline constexpr double kPrintNoticeSeconds = 3;
 
 }  // namespace toolkit

@@ -190,6 +190,8 @@ struct ToolkitState {
   int captureMode = 0;              // 1 while the utility runs for a capture
   std::string pcxFileName;          // set by the plot's printing: the file a capture saves to
   int printSize = 0;                // 0 none, 1 large, 2 medium, 3 small
+  bool printUnattended = false;     // set by the plot's "/P" print for its one call: where the
+                                    // print went is shown without a wait
 
   device::Device& device() { return *dev; }
   device::Console& console() { return dev->console(); }

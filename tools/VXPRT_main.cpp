@@ -6,13 +6,18 @@
 //                         (version 5, run-length encoded, four bit planes, the screen's
 //                         palette), or a PNG when NAME ends in ".png"
 //   /PAGE  /R300 /MV /PL/L1 ...
-//                         prints the screen: /R gives the size (R100 and below large = three
-//                         times the screen's width, R150 medium = twice, R300 small = once;
-//                         none: medium); the picture goes to the print queue (lp, or the
-//                         program QV3_PRINT_QUEUE names) when there is one, else to
-//                         PRINT001.PNG, PRINT002.PNG, ... in the current folder, and one line
-//                         says where. The printer kind and port options
-//                         (/PL /PE /Ln) are the print queue's affair and are read past.
+//                         prints the screen, dark on white as a printed page of it was: /R
+//                         gives the size (R100 and below large = three times the screen's
+//                         width, R150 medium = twice, R300 small = once; none: medium); the
+//                         picture goes to the print queue (lp, or the program QV3_PRINT_QUEUE
+//                         names) when there is one, else to PRINT001.PNG, PRINT002.PNG, ... in
+//                         the current folder. The printer kind and port options (/PL /PE /Ln)
+//                         are the print queue's affair and are read past.
+//
+// Then it says, on the screen it was handed, in a message box, where the picture or the print
+// went (or why it failed), until a key or a click comes or three seconds have passed; with
+// QV3_UNATTENDED=1 (a run that prints and ends at once) it shows the box without waiting. The
+// same is said in one line on standard output (standard error for a failure).
 //
 // NAME is used only as a file name, relative to the current folder; no command is run on it.
 // Exit status: 0 done, 1 the screen or the file could not be read or written, 2 a command
@@ -20,25 +25,39 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "device/commands.h"
+#include "device/device.h"
 #include "device/files.h"
 #include "device/pcx.h"
 #include "device/print_screen.h"
+#include "device/program_exit.h"
 #include "device/screen.h"
 #include "device/screen_file.h"
+#include "toolkit/message_box.h"
 #include "toolkit/text.h"
+#include "toolkit/toolkit_state.h"
 
 namespace {
+
+constexpr double kNoticeSeconds = 3;
+constexpr std::size_t kLineWidth = 60;
+
+// What the utility did, as its exit status and its message box's two lines.
+struct Outcome {
+  int status = 0;
+  std::string line1, line2;
+};
 
 bool endsWithPng(const std::string& name) {
   return name.size() >= 4 && toolkit::upperCase(name.substr(name.size() - 4)) == ".PNG";
 }
 
-int fail(const std::string& message, int status) {
-  std::fprintf(stderr, "VXPRT: %s\n", message.c_str());
-  return status;
+Outcome failed(int status, std::string line1, std::string line2 = {}) {
+  return {status, std::move(line1), std::move(line2)};
 }
 
 // "/SAVE (NAME) /MV": the name runs from the first "(" to the last ")", so that a name may
@@ -53,15 +72,23 @@ std::string saveName(const std::string& rest) {
   return rest.substr(start, rest.find(' ', start) - start);
 }
 
-int save(const device::Screen& screen, const std::string& name) {
-  if (name.empty()) return fail("/SAVE needs a file name: /SAVE (NAME)", 2);
+Outcome save(const device::Screen& screen, const std::string& name) {
+  namespace fs = std::filesystem;
+  if (name.empty()) return failed(2, "Not saved: /SAVE needs a file name: /SAVE (NAME)");
   std::string error;
-  const bool written = endsWithPng(name)
-                           ? device::writePng(device::renderScreen(screen), device::files::hostPath(name), &error)
-                           : device::writePcxFile(screen, name, &error);
-  if (!written) return fail(name + " not written: " + error, 1);
-  std::printf("VXPRT: the screen is saved as %s\n", name.c_str());
-  return 0;
+  const std::string path = device::files::hostPath(name);
+  const bool written = endsWithPng(name) ? device::writePng(device::renderScreen(screen), path, &error)
+                                         : device::writePcxFile(screen, name, &error);
+  std::error_code ignored;
+  const fs::path whole = fs::absolute(path, ignored);
+  if (!written) {
+    const fs::path folder = whole.parent_path();
+    if (!fs::is_directory(folder, ignored)) error = "there is no folder " + folder.string();
+    return failed(1, "Not saved: " + device::pathForMessage(name, kLineWidth - 11),
+                  device::pathForMessage(error, kLineWidth));
+  }
+  return {0, "Saved: the screen is the picture " + device::pathForMessage(name, kLineWidth - 33),
+          "in " + device::pathForMessage(whole.parent_path().string(), kLineWidth - 3)};
 }
 
 // The print size from "/R" and its dots per inch.
@@ -75,12 +102,26 @@ int printScale(const std::string& options) {
   return device::kDefaultPrintScale;
 }
 
-int page(const device::Screen& screen, const std::string& options) {
-  std::string report;
-  const bool printed = device::printScreenPicture(screen, printScale(options), report);
-  if (!printed) return fail(report, 1);
-  std::printf("VXPRT: %s\n", report.c_str());
-  return 0;
+Outcome page(const device::Screen& screen, const std::string& options) {
+  const device::PrintOutcome printed = device::printScreenPicture(screen, printScale(options));
+  return {printed.printed ? 0 : 1, printed.line1, printed.line2};
+}
+
+// The message box on the handed screen, in a window of its own or headless as the parent
+// runs, continuing the parent's key script.
+void showOnScreen(const char* screenFile, const Outcome& outcome) {
+  std::unique_ptr<device::Device> dev = device::Device::forProgram("VXPRT");
+  if (!dev || !device::readScreenFile(screenFile, dev->screen())) return;
+  const char* unattended = std::getenv(device::kUnattendedVariable);
+  const bool wait = unattended == nullptr || std::string(unattended) != "1";
+  toolkit::ToolkitState tk(*dev, toolkit::Program::Plot);
+  tk.messageLine1 = outcome.line1;
+  tk.messageLine2 = outcome.line2;
+  try {
+    toolkit::showNotice(tk, wait ? kNoticeSeconds : 0);
+  } catch (const device::ProgramExit&) {
+    // The window was closed: the work is done all the same.
+  }
 }
 
 }  // namespace
@@ -90,14 +131,29 @@ int main(int argc, char** argv) {
   const std::size_t start = line.find_first_not_of(' ');
   const std::string command = start == std::string::npos ? "" : line.substr(start);
   const std::string word = toolkit::upperCase(command.substr(0, 5));
-  if (word != "/SAVE" && word != "/PAGE")
-    return fail("use VXPRT /SAVE (NAME) /MV or VXPRT /PAGE /R300 /MV /PL/L1", 2);
 
   const char* screenFile = std::getenv(device::kScreenFileVariable);
   device::Screen screen;
-  if (screenFile == nullptr || !device::readScreenFile(screenFile, screen))
-    return fail("no screen was handed over (QV3_SCREEN)", 1);
+  const bool handed = screenFile != nullptr && device::readScreenFile(screenFile, screen);
 
-  if (word == "/SAVE") return save(screen, saveName(command.substr(5)));
-  return page(screen, command.substr(5));
+  Outcome outcome;
+  if (word != "/SAVE" && word != "/PAGE") {
+    outcome = failed(2, "VXPRT: use VXPRT /SAVE (NAME) /MV or VXPRT /PAGE /R300 /MV /PL/L1");
+  } else if (!handed) {
+    outcome = failed(1, "VXPRT: no screen was handed over (QV3_SCREEN)");
+  } else if (word == "/SAVE") {
+    outcome = save(screen, saveName(command.substr(5)));
+  } else {
+    outcome = page(screen, command.substr(5));
+  }
+
+  const std::string text = outcome.line2.empty() ? outcome.line1 : outcome.line1 + " " + outcome.line2;
+  if (outcome.status == 0) {
+    std::printf("VXPRT: %s\n", text.c_str());
+  } else {
+    std::fprintf(stderr, "%s%s\n", text.rfind("VXPRT: ", 0) == 0 ? "" : "VXPRT: ", text.c_str());
+  }
+  std::fflush(nullptr);
+  if (handed) showOnScreen(screenFile, outcome);
+  return outcome.status;
 }

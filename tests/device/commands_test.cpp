@@ -81,6 +81,28 @@ TEST_F(CommandsTest, MissingProgramIsReportedAndGivesMinusOne) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(runCommand(*dev, "NOSUCHPROGRAM /X"), -1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot find the program \"NOSUCHPROGRAM\"\n");
+
+  // Why, in a line a message box can show: no such program, or one that does not start.
+  std::string why;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runCommand(*dev, "NOSUCHPROGRAM /X", {}, &why), -1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(why, "no such program here, beside this one or on the PATH");
+  folder.write("broken", "no program\n");
+  std::filesystem::permissions(folder.path() / "broken", std::filesystem::perms::owner_all);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runCommand(*dev, "BROKEN", {}, &why), -1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(why, "Exec format error");
+}
+
+TEST_F(CommandsTest, AChildIsGivenTheVariablesAskedFor) {
+  folder.write("env", "#!/bin/sh\nprintf '%s' \"$QV3_UNATTENDED\" > seen.txt\n");
+  std::filesystem::permissions(folder.path() / "env", std::filesystem::perms::owner_all);
+  EXPECT_EQ(runCommand(*dev, "ENV", {{kUnattendedVariable, "1"}}), 0);
+  EXPECT_EQ(folder.read("seen.txt"), "1");
+  EXPECT_EQ(runCommand(*dev, "ENV"), 0);
+  EXPECT_EQ(folder.read("seen.txt"), "");
 }
 
 TEST_F(CommandsTest, ExitStatusOfTheChildIsReturned) {

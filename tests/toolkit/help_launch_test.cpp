@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 #include "tests/toolkit/toolkit_fixture.h"
@@ -51,6 +53,20 @@ TEST(HelpLaunch, RunsTheViewerAndRestoresTheScreen) {
     // The front program resets its text screen in the screen pair; the plot program leaves
     // the redrawing to its caller.
     EXPECT_EQ(run.colours(1, 1, 1), program == toolkit::Program::Front ? "15/1" : "7/0");
+  }
+}
+
+TEST(HelpLaunch, AViewerThatCannotStartIsToldInABox) {
+  for (const auto program : {toolkit::Program::Front, toolkit::Program::Plot}) {
+    gyro_test::TempFolder folder;
+    folder.write("vxhelp", "this is no program\n");
+    std::filesystem::permissions(folder.path() / "vxhelp", std::filesystem::perms::owner_all);
+    Session run{"text box.txt Enter \"x\"", program};
+    toolkit::launchHelp(run.tk);
+    const std::string box = folder.read("box.txt");
+    EXPECT_NE(box.find("The help viewer vxhelp could not be started:"), std::string::npos) << box;
+    EXPECT_NE(box.find("Exec format error"), std::string::npos) << box;
+    EXPECT_EQ(run.dev->console().readKey(), "x") << "Enter closed the box";
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "device/device.h"
@@ -98,6 +99,52 @@ TEST(PrintCommand, PrinterKindZeroUsesTheScreenPrintServiceNotTheUtility) {
   toolkit::runPrintUtility(tk);
   EXPECT_FALSE(folder.exists("record.txt"));
   EXPECT_TRUE(folder.exists("PRINT001.PNG"));
+}
+
+// The screen-print service says where the print went, as the utility does: in a box over the
+// picture until a key (or without a wait in a "/P" run).
+TEST(PrintCommand, TheScreenPrintServiceSaysWhereThePrintWent) {
+  for (const bool unattended : {false, true}) {
+    SCOPED_TRACE(unattended ? "unattended" : "waiting");
+    gyro_test::TempFolder folder;
+    gyro_test::ScopedEnv path("PATH", folder.path().string());
+    auto dev = device::Device::headless("text box.txt \"x\"");
+    toolkit::ToolkitState tk(*dev, toolkit::Program::Plot);
+    tk.printerKind = 0;
+    tk.printUnattended = unattended;
+    ASSERT_TRUE(dev->console().setGraphicsMode(12));
+    toolkit::runPrintUtility(tk);
+    const std::string box = folder.read("box.txt");
+    EXPECT_NE(box.find("No print queue: the printout is the picture"), std::string::npos) << box;
+    EXPECT_NE(box.find("PRINT001.PNG"), std::string::npos) << box;
+    if (unattended) {
+      EXPECT_EQ(dev->console().readKey(), "x");
+    }
+    // Over the picture the box is drawn white, so that it shows: the frame's top line in the
+    // cell of row 10, column 41.
+    int white = 0;
+    for (int y = 9 * 16; y < 10 * 16; ++y)
+      for (int x = 320; x < 328; ++x) white += dev->screen().pixel(x, y) == 15 ? 1 : 0;
+    EXPECT_GE(white, 8);
+  }
+}
+
+// A utility that cannot be started is the program's to tell: a message box says so and why.
+TEST(PrintCommand, AUtilityThatCannotStartIsToldInABox) {
+  gyro_test::TempFolder folder;
+  folder.write("VXPRT", "this is no program\n");
+  std::filesystem::permissions(folder.path() / "VXPRT", std::filesystem::perms::owner_all);
+  auto dev = device::Device::headless("text box.txt Enter \"x\"");
+  toolkit::ToolkitState tk(*dev, toolkit::Program::Plot);
+  tk.printerKind = 2;
+  tk.screenMode = 12;
+  ASSERT_TRUE(dev->console().setGraphicsMode(12));
+  toolkit::runPrintUtility(tk);
+  const std::string box = folder.read("box.txt");
+  EXPECT_NE(box.find("The print utility VXPRT could not be started:"), std::string::npos) << box;
+  EXPECT_NE(box.find("Exec format error"), std::string::npos) << box;
+  EXPECT_NE(box.find("< OK >"), std::string::npos) << box;
+  EXPECT_EQ(dev->console().readKey(), "x") << "Enter closed the box";
 }
 
 }  // namespace

@@ -8,11 +8,15 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "device/commands.h"
 #include "device/console.h"
 #include "device/device.h"
 #include "device/pcx.h"
+#include "device/program_exit.h"
+#include "device/screen.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 
@@ -91,6 +95,72 @@ TEST_F(VxprtTest, ANameEndingInPngGetsAPngAndTheNameIsOnlyAFileName) {
   EXPECT_FALSE(folder.exists("hacked"));
 }
 
+// The utility says on the screen it was handed where the picture or the print went, or why
+// it failed, until a key comes: a key script takes a text dump of the box and ends it, and
+// the parent goes on after that key.
+TEST_F(VxprtTest, AMessageBoxOnTheHandedScreenSaysWhereItWent) {
+  gyro_test::ScopedEnv path("PATH", folder.path().string());   // no lp: a picture file
+  struct Case {
+    const char* line;
+    int status;
+    std::vector<const char*> said;
+  };
+  const std::vector<Case> cases = {
+      {"VXPRT /SAVE (PLOT1.PCX) /MV", 0, {"Saved: the screen is the picture PLOT1.PCX", "in "}},
+      {"VXPRT /SAVE (no-such-folder/x.PCX) /MV", 1,
+       {"Not saved: no-such-folder/x.PCX", "there is no folder ", "no-such-folder"}},
+      {"VXPRT /PAGE  /R300 /MV /PL/L1", 0,
+       {"No print queue: the printout is the picture", "PRINT001.PNG"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    dev = device::Device::headless("text box.txt Enter \"x\"");
+    ASSERT_TRUE(dev->console().setGraphicsMode(12));
+    dev->console().placeCursor(1, 30);
+    dev->console().writeText("Iris in three dimensions");
+    std::filesystem::remove(folder.path() / "box.txt");
+    EXPECT_EQ(run(c.line), c.status);
+    const std::string box = folder.read("box.txt");
+    EXPECT_NE(box.find("Iris in three dimensions"), std::string::npos) << box;
+    for (const char* words : c.said) EXPECT_NE(box.find(words), std::string::npos) << words << "\n" << box;
+    EXPECT_EQ(dev->console().readKey(), "x") << "the box took its key, and only that";
+  }
+}
+
+// A print that went to the print queue: the box names the queue and what it said of the job.
+TEST_F(VxprtTest, TheBoxNamesThePrintQueueAndItsJob) {
+  std::filesystem::create_directory(folder.path() / "queue");
+  folder.write("queue/lp", "#!/bin/sh\n/bin/cat > /dev/null\necho 'request id is Laser-42 (1 file(s))'\n");
+  std::filesystem::permissions(folder.path() / "queue/lp", std::filesystem::perms::owner_all);
+  gyro_test::ScopedEnv variable("QV3_PRINT_QUEUE", (folder.path() / "queue/lp").string());
+  dev = device::Device::headless("text box.txt Enter");
+  ASSERT_TRUE(dev->console().setGraphicsMode(12));
+  ASSERT_EQ(run("VXPRT /PAGE  /R300 /MV /PL/L1"), 0);
+  const std::string box = folder.read("box.txt");
+  EXPECT_NE(box.find("Printed: the picture went to the print queue (lp)."), std::string::npos) << box;
+  EXPECT_NE(box.find("Job: request id is Laser-42 (1 file(s))"), std::string::npos) << box;
+}
+
+// Without a key the box goes after about three seconds (virtual ones, headless), and in a run
+// that prints and ends at once it is shown without any wait.
+TEST_F(VxprtTest, TheBoxGoesOnItsOwn) {
+  for (const bool unattended : {false, true}) {
+    SCOPED_TRACE(unattended ? "unattended" : "waiting");
+    dev = device::Device::headless("text box.txt \"x\"");
+    ASSERT_TRUE(dev->console().setGraphicsMode(12));
+    device::ChildEnvironment extra;
+    if (unattended) extra.emplace_back(device::kUnattendedVariable, "1");
+    EXPECT_EQ(device::runCommand(*dev, "VXPRT /SAVE (A.PCX) /MV", extra), 0);
+    EXPECT_NE(folder.read("box.txt").find("Saved:"), std::string::npos);
+    // Waiting, the box read the key the script had; unattended it read none.
+    if (unattended) {
+      EXPECT_EQ(dev->console().readKey(), "x");
+    } else {
+      EXPECT_THROW(dev->console().readKey(), device::ProgramExit);
+    }
+  }
+}
+
 TEST_F(VxprtTest, FailuresEndWithTheirStatus) {
   draw(12);
   EXPECT_EQ(run("VXPRT /FORMAT C:"), 2);
@@ -105,6 +175,16 @@ TEST_F(VxprtTest, WithoutAPrintQueueEachPrintIsTheNextNumberedPicture) {
   folder.write("PRINT001.PNG", "taken");
   ASSERT_EQ(run("VXPRT /PAGE  /R300 /MV /PL/L1"), 0);
   EXPECT_EQ(pngSize(folder.read("PRINT002.PNG")), std::make_pair(640, 480));
+  // Dark on white, as a printed page: the black screen is the paper, the white title black,
+  // the yellow box dark yellow; a dark line keeps its colour.
+  const device::RgbImage page = gyro_test::readPngFile((folder.path() / "PRINT002.PNG").string());
+  ASSERT_EQ(page.width, 640);
+  EXPECT_EQ(page.pixels[5 * 640 + 5], 0xFFFFFFu);
+  EXPECT_EQ(page.pixels[140 * 640 + 430], 0xAAAA00u);
+  const device::RgbImage shown = device::renderScreen(dev->screen());
+  int titleInk = 0;
+  for (int i = 0; i < 640 * 16; ++i) titleInk += shown.pixels[i] == 0xFFFFFF && page.pixels[i] == 0 ? 1 : 0;
+  EXPECT_GT(titleInk, 50);
   ASSERT_EQ(run("VXPRT /PAGE  /R150 /MV /PL/L1"), 0);
   EXPECT_EQ(pngSize(folder.read("PRINT003.PNG")), std::make_pair(1280, 960));
   draw(9);   // EGA's 350 rows print in the monitor's 4:3 shape
