@@ -27,14 +27,13 @@ namespace {
 
 constexpr std::string_view kNullText = ".NULL.";
 
-FieldCoding codingOf(const ToolkitState& tk, int i) {
+const FieldCoding& codingOf(const ToolkitState& tk, int i) {
   if (i >= 1 && i < static_cast<int>(tk.fieldCodings.size())) return tk.fieldCodings[static_cast<std::size_t>(i)];
   // A description filled in by hand (no header read): the type letter alone decides.
-  FieldCoding coding;
-  if (i >= 1 && i < static_cast<int>(tk.fieldTypes.size()) && isNumericType(tk.fieldTypes[static_cast<std::size_t>(i)])) {
-    coding.encoding = FieldEncoding::Digits;
-  }
-  return coding;
+  static const FieldCoding kText{}, kDigits{FieldEncoding::Digits};
+  const bool digits = i >= 1 && i < static_cast<int>(tk.fieldTypes.size()) &&
+                      isNumericType(tk.fieldTypes[static_cast<std::size_t>(i)]);
+  return digits ? kDigits : kText;
 }
 
 // Bit `bit` of the record's _NullFlags.
@@ -127,7 +126,7 @@ std::string_view fieldBytes(const ToolkitState& tk, std::string_view record, int
 
 std::string_view fieldValue(const ToolkitState& tk, std::string_view record, int i, std::string& room) {
   std::string_view raw = fieldBytes(tk, record, i);
-  const FieldCoding coding = codingOf(tk, i);
+  const FieldCoding& coding = codingOf(tk, i);
   if (coding.encoding == FieldEncoding::Digits) return raw;
   if (coding.encoding == FieldEncoding::Text) {
     if (!raw.empty() && flagBitSet(tk, record, coding.lengthBit)) {
@@ -159,7 +158,7 @@ std::string_view fieldValue(const ToolkitState& tk, std::string_view record, int
 }
 
 bool isNullValue(const ToolkitState& tk, std::string_view record, int i) {
-  return flagBitSet(tk, record, codingOf(tk, i).nullBit);
+  return tk.nullFlagsLength != 0 && flagBitSet(tk, record, codingOf(tk, i).nullBit);
 }
 
 std::string shownValue(const ToolkitState& tk, std::string_view record, int i) {
