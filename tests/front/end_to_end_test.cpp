@@ -31,12 +31,17 @@ int runProgram(const std::string& program, const std::string& script) {
   return run.killed ? -1 : run.exitStatus;
 }
 
-TEST(EndToEndTest, TableOpenedPlottedAndBackToTheMenu) {
-  if (!std::filesystem::exists(std::filesystem::path(GYRO_BIN_DIR) / "QV3PLOTS")) {
-    GTEST_SKIP() << "QV3PLOTS is not built";
-  }
-  FrontFixture fx;
+bool plotProgramBuilt() { return std::filesystem::exists(std::filesystem::path(GYRO_BIN_DIR) / "QV3PLOTS"); }
+
+// "QV3.ini" in the fixture's folder: no data folder, the VGA mode, white on blue.
+void writeVgaConfiguration(const FrontFixture& fx) {
   fx.folder.write("QV3.ini", "\r\n12\r\n15\r\n1\r\n0\r\n7\r\n14\r\n1\r\n15\r\n4\r\n0\r\n0\r\nLPT1:\r\nPRINTER:2,1\r\n");
+}
+
+TEST(EndToEndTest, TableOpenedPlottedAndBackToTheMenu) {
+  if (!plotProgramBuilt()) GTEST_SKIP() << "QV3PLOTS is not built";
+  FrontFixture fx;
+  writeVgaConfiguration(fx);
   toolkit::DbfWriter table({{"X", 'N', 5, 1}, {"Y", 'N', 5, 1}, {"Z", 'N', 5, 1}, {"KIND", 'C', 8, 0}});
   table.addRecord({"1.5", "2", "3", "oak"});
   table.addRecord({"-4", "5", "6.5", "pine"});
@@ -90,6 +95,28 @@ TEST(EndToEndTest, TableOpenedPlottedAndBackToTheMenu) {
   const std::string menu2 = fx.folder.read("menu2.txt");
   EXPECT_NE(menu2.find("Choose Analysis Option"), std::string::npos) << menu2;
   EXPECT_NE(menu2.find("TREES.dbf                    RECORDS= 3"), std::string::npos) << menu2;
+}
+
+// A grouping field named ~~NONE whose values start with a double quote: the plot shows two
+// groups with their labels as the table has them (once the plot program stopped with error
+// 13, and before that such labels both read A).
+TEST(EndToEndTest, AGroupingFieldNamedNoneWithQuotedValuesIsPlotted) {
+  if (!plotProgramBuilt()) GTEST_SKIP() << "QV3PLOTS is not built";
+  FrontFixture fx;
+  writeVgaConfiguration(fx);
+  toolkit::DbfWriter table({{"X", 'N', 5, 1}, {"Y", 'N', 5, 1}, {"Z", 'N', 5, 1}, {"~~NONE", 'C', 8, 0}});
+  table.addRecord({"1.5", "2", "3", "\"A\"B"});
+  table.addRecord({"-4", "5", "6.5", "\"A\"C"});
+  std::string error;
+  ASSERT_TRUE(table.save((fx.folder.path() / "Q.DBF").string(), &error)) << error;
+  fx.folder.write("pass.ace", "Q.DBF\r\n\r\n 1  0 \r\n");
+  const std::string script = "\"A\" \"1,2,3\" Enter \"4\" Enter text plot.txt \"E\" \"Q\"\n";
+  EXPECT_EQ(runProgram("QV3GYRO", script), 0);
+  const std::string plot = fx.folder.read("plot.txt");
+  EXPECT_NE(plot.find("BY=~~NONE"), std::string::npos) << plot;
+  EXPECT_NE(plot.find("\"A\"B"), std::string::npos) << plot;
+  EXPECT_NE(plot.find("\"A\"C"), std::string::npos) << plot;
+  EXPECT_EQ(plot.find("Error"), std::string::npos) << plot;
 }
 
 TEST(EndToEndTest, PlotNamedOnTheCommandLineMissingIsReported) {

@@ -35,6 +35,17 @@ TEST(SavedPlotTest, HeadLinesOfThisAndOtherModules) {
   EXPECT_EQ(shortFile.f->st.grfMode, 0);
 }
 
+// Names the plot program quoted (a comma, a leading quote) come back unquoted, their doubled
+// quotes single again.
+TEST(SavedPlotTest, QuotedHeadNamesComeBackAsTheyWere) {
+  FrontFixture fx;
+  auto& st = fx.f->st;
+  ASSERT_TRUE(front::takeSavedPlotLines(
+      *fx.f, {"\"t\"", "GYRO", "\"C:\\DATA, OLD\\T.DBF\"", "X", "Y", "Z", "\"\"\"G\"\", H\"", ".5"}));
+  EXPECT_EQ(st.savedDatabase, "C:\\DATA, OLD\\T.DBF");
+  EXPECT_EQ(st.savedGroupName, "\"G\", H");
+}
+
 TEST(SavedPlotTest, PathFromChooserEntry) {
   FrontFixture fx;
   fx.f->tk.currentFolder = "data\\";

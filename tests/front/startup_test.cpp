@@ -137,6 +137,15 @@ TEST(PassFileTest, LinesGiveDatabaseTagAndNumbers) {
   }
 }
 
+// A table named with a line end (a file name may hold any byte) must not break the pass
+// file's three lines: it is written with blanks in their place.
+TEST(PassFileTest, LineEndsInTheDatabaseNameAreWrittenAsBlanks) {
+  FrontFixture fx;
+  fx.f->tk.databasePath = "C:\\A\rB\nC\x1a.DBF";
+  fx.f->st.passValue = 7;
+  EXPECT_EQ(front::passFileText(*fx.f), "C:\\A B C .DBF\r\nRESTART\r\n 2  7 \r\n");
+}
+
 TEST(PassFileTest, ReadFromDataFolderAndEntriesFollowTheTag) {
   FrontFixture fx;
   std::filesystem::create_directory(fx.folder.path() / "data");

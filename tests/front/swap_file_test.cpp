@@ -7,6 +7,8 @@
 #include "device/screen.h"
 #include "toolkit/dbf_records.h"
 #include "front/field_selection.h"
+#include "plot/plot_state.h"
+#include "plot/startup.h"
 #include "tests/front/front_fixture.h"
 #include "tests/support/scoped_env.h"
 #include "toolkit/error_report.h"
@@ -216,6 +218,38 @@ TEST(SwapFileTest, LabelsWithCommasAndQuotesReadBackAsOneItemEach) {
     EXPECT_EQ(group, (std::array<double, 3>{2, 3, 1})[static_cast<std::size_t>(record - 1)]) << "record " << record;
   }
   EXPECT_TRUE(reader.atEnd());
+}
+
+// A dBASE field may hold any byte, and a header's names as well: line ends and Ctrl+Z once
+// went into the swap file as they were, and the plot program stopped with error 13 or 62; a
+// label starting with a quote lost all but its quoted part; a grouping field named ~~NONE
+// was taken for no grouping. The plot program's reader now reads back what was written.
+TEST(SwapFileTest, TableTextOfAnyBytesReadsBackInThePlotProgram) {
+  FrontFixture fx;
+  toolkit::DbfWriter table({{"X\rA", 'N', 4, 0}, {"Y\nB", 'N', 4, 0}, {"Z\x1a" "C", 'N', 4, 0}, {"~~NONE", 'C', 6, 0}});
+  table.addRecord({"1", "2", "3", "\"a\"b"});
+  table.addRecord({"4", "5", "6", "\"a\"c"});
+  table.addRecord({"7", "8", "9", "\tt"});
+  table.addRecord({"1", "1", "1", "l\r\nx"});
+  table.addRecord({"2", "2", "2", "u,v"});
+  fx.openTable(table);
+  chooseXyzAndGroup(*fx.f, 4);
+  ASSERT_TRUE(front::extractPlotData(*fx.f));
+
+  plot::PlotState st;
+  ASSERT_NO_THROW(plot::readSwapFile(st, fx.folder.read("QVSWAP.ACE")));
+  EXPECT_EQ((std::vector<std::string>{st.xName, st.yName, st.zName}), (std::vector<std::string>{"X A", "Y B", "Z C"}));
+  EXPECT_EQ(st.groupName, "~~NONE");
+  ASSERT_EQ(st.groupCount, 5) << "a field named ~~NONE is a grouping";
+  // Sorted by character codes: tab (9), '"' (34), 'L', 'U'.
+  EXPECT_EQ(st.groupLabels, (std::vector<std::string>{"", "\tT", "\"A\"B", "\"A\"C", "L  X", "U,V"}));
+  EXPECT_EQ(st.databaseName, "T.DBF");
+  ASSERT_EQ(st.pointCount, 5);
+  const float groups[] = {2, 3, 1, 4, 5};
+  for (std::size_t r = 1; r <= 5; ++r) {
+    EXPECT_EQ(st.points[r].group, groups[r - 1]) << "record " << r;
+    EXPECT_EQ(st.points[r].recordNumber, static_cast<std::int32_t>(r));
+  }
 }
 
 TEST(SwapFileTest, WithoutGroupingEveryLineIsGroupOneAndAllDeletedGivesOnlyTheHead) {

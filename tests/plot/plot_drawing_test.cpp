@@ -96,6 +96,25 @@ TEST(DrawPlot, PointStylesAndGroupZero) {
   EXPECT_EQ(s.pixel(a, 3, 0), 2);
 }
 
+// A group value of 2^31 or more (or far below 0) once went through an int cast in the colour
+// cache: drawn in the colour groupColour gives it, like any other value.
+TEST(DrawPlot, GroupValuesBeyondAnyIntHaveTheirColour) {
+  PlotScreen s;
+  s.st().showAxes = 0;
+  const float groups[] = {3e9f, -3e9f, 2147483648.0f, 1e38f};
+  float x = -60;
+  for (float g : groups) {
+    s.addPoint(x, 0, 0, g);
+    x += 40;
+  }
+  drawPlot(*s.p);
+  x = -60;
+  for (float g : groups) {
+    EXPECT_EQ(s.pixel(s.at(x, 0, 0), 3, 0), groupColour(s.st(), g)) << "group " << g;
+    x += 40;
+  }
+}
+
 TEST(DrawPlot, RaysStartAtTheOriginAndDropToTheBoxFloor) {
   PlotScreen s;
   s.st().showAxes = 0;                   // rays still start at the projected origin

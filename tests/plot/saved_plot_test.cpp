@@ -147,6 +147,28 @@ TEST_F(SavedPlotTest, TitlesComeBackWholeWithQuotesAndCommas) {
   EXPECT_EQ(st().savedPitch, 3.0f);
 }
 
+// Names come from the table's header, where any byte may stand: a line end or Ctrl+Z once
+// went into the file as it was and moved every later line. They are written as blanks, and a
+// grouping name with a comma or a leading quote is quoted, so the file keeps its twenty lines.
+TEST_F(SavedPlotTest, LineEndsAndQuotesInNamesKeepTheTwentyLines) {
+  st().plotTitle = "a\rb\nc\x1a";
+  st().databaseName = "C:\\D\r\nX.DBF";
+  st().xName = "X\n";
+  st().groupName = "\"G\", H";
+  st().view.yaw = 1.5f;
+  const std::vector<std::string> lines = splitCrLf(plot::grfFileText(*ctx));
+  ASSERT_EQ(lines.size(), 20u);
+  EXPECT_EQ(lines[0], "\"a b c \"");
+  EXPECT_EQ(lines[2], "C:\\D  X.DBF");
+  EXPECT_EQ(lines[3], "X ");
+  EXPECT_EQ(lines[6], "\"\"\"G\"\", H\"");
+  folder.write("n.GRF", plot::grfFileText(*ctx));
+  plot::loadGrfFile(*ctx, "n.GRF");
+  EXPECT_EQ(st().plotTitle, "a b c ");
+  EXPECT_EQ(st().groupName, "\"G\", H");
+  EXPECT_EQ(st().savedYaw, 1.5f);
+}
+
 TEST_F(SavedPlotTest, ReaderTakesQuotedAndBareItemsOfOtherWriters) {
   // LF line ends, a bare title, quoted names, long numbers, single blanks on line 20.
   folder.write("hand.grf",

@@ -123,6 +123,28 @@ TEST(SwapFile, NoneWithTrailingBlanksIsNoGrouping) {
   }
 }
 
+// A grouping field named ~~NONE comes quoted, and is a grouping: read bare, its group count
+// was taken for the database's name, and the plot stopped with error 13.
+TEST(SwapFile, AQuotedNoneIsAGroupingFieldOfThatName) {
+  PlotState st;
+  readSwapFile(st, crlf({"A", "B", "C", "\"~~NONE\"", " 2 ", "X", "Y", "T.DBF", " 2 ", " 1 , 2 , 3 , 1 , 1 ",
+                         " 4 , 5 , 6 , 2 , 2 "}));
+  EXPECT_EQ(st.groupName, "~~NONE");
+  EXPECT_EQ(st.groupCount, 2);
+  EXPECT_EQ(st.groupLabels, (std::vector<std::string>{"", "X", "Y"}));
+  EXPECT_EQ(st.databaseName, "T.DBF");
+  EXPECT_EQ(st.pointCount, 2);
+}
+
+// Labels as the front program writes them: one starting with a quote, or edged by a tab, is
+// quoted with its quotes doubled, and reads back as it was (once "A"B and "A"C both read A).
+TEST(SwapFile, QuotedLabelsComeBackAsWritten) {
+  PlotState st;
+  readSwapFile(st, crlf({"A", "B", "C", "G", " 4 ", "\"\"\"A\"\"B\"", "\"\"\"A\"\"C\"", "\"\tT\"", "\"  X, Y\"",
+                         "T.DBF", " 0 "}));
+  EXPECT_EQ(st.groupLabels, (std::vector<std::string>{"", "\"A\"B", "\"A\"C", "\tT", "  X, Y"}));
+}
+
 TEST(SwapFile, FewerRecordsThanStatedOrNone) {
   PlotState st;
   readSwapFile(st, crlf({"A", "B", "C", "~~NONE", "T.DBF", " 2000000000 "}));
@@ -158,6 +180,8 @@ TEST(SwapFile, MalformedFilesEndInTheErrorReport) {
       {"an item that is no number", with({"1,x,3,1,1"}), kErrorMalformed},
       {"a record number beyond 32 bits", with({"1,2,3,1,3000000000"}), kErrorOverflow},
       {"a record count beyond 32 bits", crlf({"A", "B", "C", "~~NONE", "T.DBF", "5E+09"}), kErrorOverflow},
+      // Once read as an empty plot.
+      {"a negative record count", crlf({"A", "B", "C", "~~NONE", "T.DBF", " -3 "}), kErrorSubscript},
       {"an x beyond single precision", with({"1E+39,2,3,1,1"}), kErrorOverflow},
       {"a z beyond single precision", with({"1,2,-1E+999,1,1"}), kErrorOverflow},
   };

@@ -26,6 +26,10 @@ TEST(HelpLaunch, CommandLines) {
       {toolkit::Program::Plot, 15, 1, "##3DPLOT", "vxhelp qvhelp.330 /31 /K##3DPLOT"},
       {toolkit::Program::Front, 7, 0, "", "vxhelp qvgyro.hlp /7"},
       {toolkit::Program::Front, 2.5, 3.5, "", "vxhelp qvgyro.hlp /66"},  // rounded: 2 on 4
+      // A huge colour of "QV3.ini" once overflowed the code: each is held as the programs'
+      // 16-bit integers hold it.
+      {toolkit::Program::Front, 1e30, 1e30, "", "vxhelp qvgyro.hlp /557039"},
+      {toolkit::Program::Plot, -1e30, -1e30, "", "vxhelp qvhelp.330 /-557056"},
   };
   for (const auto& c : cases) {
     Session run{"", c.program};

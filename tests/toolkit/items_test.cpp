@@ -26,6 +26,44 @@ TEST(ItemReader, QuotedItemWithoutClosingQuoteEndsAtItsLine) {
   EXPECT_EQ(r.readText(), "second");
 }
 
+TEST(ItemReader, DoubledQuotesInsideAQuotedItemAreOneQuote) {
+  ItemReader r("\"\"\"A\"\"B\"\r\n\"\"\r\n\"x\"\"\" junk\r\nbare\"q\r\n");
+  EXPECT_EQ(r.readText(), "\"A\"B");
+  EXPECT_TRUE(r.lastTextQuoted());
+  EXPECT_EQ(r.readText(), "") << "two quotes alone are an empty quoted item";
+  EXPECT_EQ(r.readText(), "x\"");
+  EXPECT_EQ(r.readText(), "bare\"q") << "a quote inside a bare item is a character";
+  EXPECT_FALSE(r.lastTextQuoted());
+}
+
+// Every text written by the item writer reads back as it was (but for the blanks around a
+// bare item), and the item after it stays in its place.
+TEST(TextItem, WritesWhatTheReaderGivesBack) {
+  struct Case {
+    std::string text, written, read;
+  };
+  const Case cases[] = {
+      {"PLAIN", "PLAIN", "PLAIN"},
+      {"SMITH, J", "\"SMITH, J\"", "SMITH, J"},
+      {"\"A\"B", "\"\"\"A\"\"B\"", "\"A\"B"},
+      {"  \"A", "\"  \"\"A\"", "  \"A"},
+      {"A\"B", "A\"B", "A\"B"},
+      {"\tT", "\"\tT\"", "\tT"},
+      {"T\t ", "\"T\t \"", "T\t "},
+      {"     2", "     2", "2"},          // a numeric field's right-aligned label keeps its bytes
+      {"A\rB\nC\x1a" "D", "A B C D", "A B C D"},
+      {"L\r\n", "L  ", "L"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(toolkit::textItem(c.text), c.written) << c.text;
+    ItemReader r(c.written + "\r\nNEXT\r\n");
+    EXPECT_EQ(r.readText(), c.read) << c.text;
+    EXPECT_EQ(r.readText(), "NEXT") << c.text;
+  }
+  EXPECT_EQ(toolkit::textItem("~~NONE", true), "\"~~NONE\"");
+}
+
 TEST(ItemReader, ReadsTheSwapFileShape) {
   // Group labels may be empty lines; numbers are written " 12.5 ,-4 ".
   ItemReader r("X\r\nY\r\nZ\r\nKIND\r\n 2 \r\n\r\n   7\r\nC:\\T.DBF\r\n 3 \r\n 12.5 , 3 ,-4 , 2 , 17 \r\n"

@@ -188,6 +188,16 @@ TEST_F(VxhelpTest, LongLinesAreWrappedAtBlanks) {
   EXPECT_EQ(row("a.txt", 3), "   " + std::string(30, 'b'));
 }
 
+// An indented word longer than the row (a path, an address) once wrapped for ever, so that
+// F1 in a menu or H on the plot froze the program: it is cut at the row's edge.
+TEST_F(VxhelpTest, AnIndentedWordLongerThanTheRowIsCutAtItsEdge) {
+  folder.write("B2.HLP", "##A Topic\n  " + std::string(80, 'x') + "\n");
+  ASSERT_EQ(run("vxhelp B2.HLP /31", "text a.txt Esc"), 0);
+  EXPECT_EQ(row("a.txt", 1), " Topic");
+  EXPECT_EQ(row("a.txt", 2), "   " + std::string(76, 'x'));
+  EXPECT_EQ(row("a.txt", 3), "   xxxx");
+}
+
 TEST_F(VxhelpTest, AMissingFileGetsOneScreenThatOnlyEscEnds) {
   ASSERT_EQ(run("vxhelp nothere.hlp /31 /K##3DPLOT", "Down Enter text a.txt Esc \"z\""), 0);
   EXPECT_NE(folder.read("a.txt").find("The help file nothere.hlp cannot be found."), std::string::npos)
