@@ -58,6 +58,24 @@ void runStep(iconv_t cd, const char* in, std::size_t inLeft, std::vector<char>& 
   out.resize(used);
 }
 
+// The character one byte is by itself in the code page `cd` converts from; false when the
+// byte is no whole character there.
+bool characterOf(iconv_t cd, unsigned char byte, std::uint32_t& character) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char in = static_cast<char>(byte);
+  char* src = &in;
+  std::size_t inLeft = 1;
+  unsigned char out[8];
+  char* dst = reinterpret_cast<char*>(out);
+  std::size_t outLeft = sizeof out;
+  if (iconv(cd, &src, &inLeft, &dst, &outLeft) == static_cast<std::size_t>(-1) || outLeft != sizeof out - 4) {
+    return false;
+  }
+  character = static_cast<std::uint32_t>(out[0]) | static_cast<std::uint32_t>(out[1]) << 8 |
+              static_cast<std::uint32_t>(out[2]) << 16 | static_cast<std::uint32_t>(out[3]) << 24;
+  return true;
+}
+
 struct Failure {
   std::string_view mark;
   std::size_t skip;
@@ -91,15 +109,18 @@ bool CodePage::open(const std::string& name) {
   letters_ = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
   name_ = name;
 
-  // Which bytes stand for themselves: with every byte its own, nothing is converted at all.
-  bool allKept = true;
+  // Which bytes stand for themselves: those that are alone the character the same byte is
+  // in 437. With every byte its own, nothing is converted at all.
+  const iconv_t from437 = iconv_open(kUcs4, "IBM437");
+  bool allKept = from437 != kNoIconv;
   for (int b = 0; b < 256; ++b) {
-    const char byte = static_cast<char>(b);
-    std::string out;
-    convert(std::string_view(&byte, 1), out);
-    kept_[static_cast<std::size_t>(b)] = out.size() == 1 && out[0] == byte;
-    allKept = allKept && kept_[static_cast<std::size_t>(b)];
+    std::uint32_t here = 0, there = 0;
+    const bool kept = from437 != kNoIconv && characterOf(from, static_cast<unsigned char>(b), here) &&
+                      characterOf(from437, static_cast<unsigned char>(b), there) && here == there;
+    kept_[static_cast<std::size_t>(b)] = kept;
+    allKept = allKept && kept;
   }
+  if (from437 != kNoIconv) iconv_close(from437);
   if (allKept) reset();
   return true;
 }

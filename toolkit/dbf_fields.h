@@ -29,7 +29,8 @@ std::string_view fieldBytes(const ToolkitState& tk, std::string_view record, int
 
 // Field i's value as a dBASE III table would hold it (above): a view into `record` when that
 // is its bytes as stored, else into `room`, which the caller keeps for the next field (a loop
-// over a table then allocates nothing).
+// over a table then allocates nothing). Text is converted through tk.tableCodePage, which
+// holds iconv's working state: threads that read at once each need a description of their own.
 std::string_view fieldValue(const ToolkitState& tk, std::string_view record, int i, std::string& room);
 
 // True when field i of the record holds null: a Visual FoxPro field that may hold null, with
