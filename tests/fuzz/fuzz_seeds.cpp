@@ -1,6 +1,7 @@
 // fuzz_seeds OUTPUT SOURCE: writes the seed inputs that the programs' own writers make, one
 // folder per fuzz target under OUTPUT (SOURCE is the project's folder, for the demo's CSV):
-// tables from the table writer and from csv2dbf's conversion, swap files from the front
+// tables from the table writer, from csv2dbf's conversion and of every family from the tests'
+// family writer, swap files from the front
 // program's extraction, saved plots from the plot program's writer, screen files, key
 // scripts, number texts, and byte strings for the round trips. make_corpus.sh adds the
 // demo's and the help files as they are, and the real tables when they are beside the
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "device/device.h"
@@ -22,6 +24,7 @@
 #include "plot/saved_plot.h"
 #include "plot/startup.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/family_table.h"
 #include "toolkit/dbf_header.h"
 #include "toolkit/dbf_writer.h"
 #include "tools/csv_table.h"
@@ -73,9 +76,45 @@ std::vector<std::pair<std::string, toolkit::DbfWriter>> tables(const std::string
   return out;
 }
 
+// Tables of the other families, written from their published layouts: binary numbers, nulls
+// and a varchar in Visual FoxPro, dBASE 7's longer header and names, and text in code pages
+// named by the language driver byte.
+std::vector<std::pair<std::string, std::string>> familyTables() {
+  using gyro_test::null;
+  using gyro_test::stored;
+  using gyro_test::text;
+  std::vector<std::pair<std::string, std::string>> out;
+  gyro_test::FamilyTable fox(0x30, {{"X", 'Y', 8, 4}, {"Y", 'I', 4, 0, true}, {"Z", 'B', 8, 2, true},
+                                    {"KIND", 'V', 8, 0, true}, {"SEEN", 'T', 8}}, 0x57);
+  fox.addRecord({stored(gyro_test::foxCurrency(15000)), stored(gyro_test::foxInteger(-7)), stored(gyro_test::foxDouble(2.5)),
+                 text("Caf\xE9"), stored("")});
+  fox.addRecord({stored(gyro_test::foxCurrency(-1)), null(), stored(gyro_test::foxDouble(1e30)), null(), stored("")});
+  fox.addRecord({stored(gyro_test::foxCurrency(7)), stored(gyro_test::foxInteger(3)), null(), text("oak"), stored("")}, '*');
+  out.emplace_back("visual_foxpro.dbf", fox.bytes());
+
+  gyro_test::FamilyTable seven(0x8C, {{"MEASURED_HEIGHT_IN_METRES", 'O', 8}, {"COUNT", 'I', 4}, {"ID", '+', 4},
+                                      {"NAME", 'C', 10}, {"WHEN", '@', 8}}, 0x03);
+  seven.addRecord({stored(gyro_test::sevenDouble(-12.5)), stored(gyro_test::seven(40)), stored(gyro_test::seven(1)),
+                   text("\xC6r\xF8"), stored("")});
+  seven.addRecord({stored(gyro_test::sevenDouble(0.1)), stored(gyro_test::seven(-40)), stored(gyro_test::seven(2)),
+                   text("pine"), stored("")});
+  out.emplace_back("dbase7.dbf", seven.bytes());
+
+  for (const auto& [name, version, driver] : {std::tuple{"foxpro.dbf", 0xF5, 0x02}, std::tuple{"dbase4.dbf", 0x8B, 0x26},
+                                               std::tuple{"foxbase.dbf", 0xFB, 0x00}}) {
+    gyro_test::FamilyTable t(static_cast<std::uint8_t>(version),
+                             {{"X", 'N', 8, 2}, {"Y", 'F', 10, 3}, {"Z", 'N', 4}, {"GROUP", 'C', 6}, {"NOTE", 'M', 10}},
+                             static_cast<std::uint8_t>(driver));
+    t.addRecord({text("1.25"), text("-4.5"), text("3"), text("\x82t\xE9"), text("")});
+    t.addRecord({text("-2"), text("1e3"), text(""), text("\x80"), text("12")});
+    out.emplace_back(name, t.bytes());
+  }
+  return out;
+}
+
 // The front program's swap file for a table, as runPlot writes it.
-std::string swapFileOf(const toolkit::DbfWriter& table, int groupField) {
-  gyro_fuzz::writeScratch("SEED.DBF", table.bytes());
+std::string swapFileOf(const std::string& tableBytes, int groupField) {
+  gyro_fuzz::writeScratch("SEED.DBF", tableBytes);
   const auto dev = gyro_fuzz::headlessDevice();
   front::FrontContext f(*dev);
   f.tk.databasePath = "SEED.DBF";
@@ -143,8 +182,10 @@ int main(int argc, char** argv) {
   gyro_fuzz::scratchFolder();
 
   int n = 0;
-  for (const auto& [name, table] : tables(irisCsv)) {
-    seed("dbf_header_fuzz", name, table.bytes());
+  std::vector<std::pair<std::string, std::string>> allTables = familyTables();
+  for (const auto& [name, table] : tables(irisCsv)) allTables.emplace_back(name, table.bytes());
+  for (const auto& [name, table] : allTables) {
+    seed("dbf_header_fuzz", name, table);
     for (int group : {0, 4, 5}) {
       const std::string swap = swapFileOf(table, group);
       if (swap.empty()) continue;
@@ -160,6 +201,12 @@ int main(int argc, char** argv) {
   }
   for (int mode : {0, 2, 9}) seed("screen_file_fuzz", "mode" + std::to_string(mode) + ".scr", screenFile(mode));
 
+  // The first byte picks the code page (even: a driver byte's, 0x58 is 1252; odd: 1 UTF-8,
+  // 3 code page 932), the rest is the text, or a .cpg file's contents.
+  seed("code_page_fuzz", "utf8", "\x01" "Caf\xC3\xA9 M\xC3\xBCnchen \xE2\x82\xAC \xD0\x96 \xC3");
+  seed("code_page_fuzz", "cp1252", "\x58R\xC9SUM\xC9 \xC6r\xF8 S\xE3o");
+  seed("code_page_fuzz", "cp932", "\x03\x83\x65\x83\x58\x83\x67 \x82");
+  seed("code_page_fuzz", "cpg", std::string("\x00" "ANSI 1252\r\n", 12));
   seed("missing_codes_fuzz", "codes.mv", "SEPAL_LEN: -99\r\nSPECIES: NA\r\nweight : 99999\r\nNOTE:\r\n");
   seed("configuration_fuzz", "colours.ini", "\"C:\\DATA\\\"\r\n12\r\n15\r\n1\r\n0\r\n7\r\n14\r\n1\r\n15\r\n4\r\n0\r\n0\r\nLPT2:\r\nPRINTER:1,2\r\n");
   seed("pass_file_fuzz", "menu.ace", "C:\\DATA\\IRIS.DBF\r\nQV3\r\n 1  7 \r\n");
