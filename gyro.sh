@@ -16,8 +16,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"
 jobs=${GYRO_JOBS:-$(nproc)}
 
-packages=(build-essential cmake libsdl2-dev libpng-dev seabios googletest libgtest-dev
-          libbenchmark-dev xvfb xauth clang libclang-rt-14-dev)
+packages=(build-essential cmake libsdl2-dev libpng-dev libgif-dev seabios googletest
+          libgtest-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev)
 
 install_missing() {
   local missing=()

@@ -31,32 +31,6 @@ int bytesPerPlaneLine(int width) {
 
 }  // namespace
 
-PcxImage pcxImageOfScreen(const Screen& screen) {
-  PcxImage image;
-  if (screen.info().colours == 2) {
-    image.palette.fill(0xFFFFFF);   // two-colour modes: any set pixel is white
-    image.palette[0] = 0x000000;
-  } else {
-    for (int i = 0; i < 16; ++i) image.palette[i] = paletteToRgb(screen.palette()[i]);
-  }
-  if (screen.isGraphics()) {
-    image.width = screen.width();
-    image.height = screen.height();
-    image.pixels.assign(screen.pixels(), screen.pixels() + static_cast<std::size_t>(image.width) * image.height);
-    return image;
-  }
-  // Text mode: the monitor's picture, each colour taken back to its palette number.
-  const RgbImage rgb = renderScreen(screen);
-  image.width = rgb.width;
-  image.height = rgb.height;
-  image.pixels.resize(rgb.pixels.size());
-  for (std::size_t i = 0; i < rgb.pixels.size(); ++i) {
-    const auto found = std::find(image.palette.begin(), image.palette.end(), rgb.pixels[i] & 0xFFFFFF);
-    image.pixels[i] = static_cast<std::uint8_t>(found == image.palette.end() ? 0 : found - image.palette.begin());
-  }
-  return image;
-}
-
 std::string encodePcx(const PcxImage& image) {
   const int lineBytes = bytesPerPlaneLine(image.width);
   std::string out(kHeaderSize, '\0');

@@ -15,16 +15,12 @@
 
 namespace device {
 
-struct PcxImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;            // row-major colour numbers 0-15
-  std::array<std::uint32_t, 16> palette{};     // 0xRRGGBB
-};
+// A PCX picture is the screen's indexed picture (screen.h).
+using PcxImage = IndexedImage;
 
 // The picture of a screen: a graphics mode's own pixels and palette (two-colour modes: black
 // and white); text mode as the monitor shows it at 640 x 400, in the screen's palette.
-PcxImage pcxImageOfScreen(const Screen& screen);
+inline PcxImage pcxImageOfScreen(const Screen& screen) { return indexedImageOfScreen(screen); }
 
 // The file's bytes.
 std::string encodePcx(const PcxImage& image);

@@ -2,6 +2,7 @@
 // shows them (renderScreen), for every backend, snap and text dump alike.
 #include "device/screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <stdexcept>
@@ -34,7 +35,9 @@ constexpr Palette kDefaultPalette = {
     level(63, 21, 21), level(63, 21, 63), level(63, 63, 21), level(63, 63, 63),   // bright red magenta, yellow, white
 };
 
-std::array<std::uint32_t, 16> rgbPalette(const Screen& screen) {
+}  // namespace
+
+std::array<std::uint32_t, 16> shownPalette(const Screen& screen) {
   std::array<std::uint32_t, 16> rgb{};
   if (screen.info().colours == 2) {
     rgb.fill(0xFFFFFF);  // two-colour modes: any set pixel is white
@@ -45,7 +48,25 @@ std::array<std::uint32_t, 16> rgbPalette(const Screen& screen) {
   return rgb;
 }
 
-}  // namespace
+IndexedImage indexedImageOfScreen(const Screen& screen) {
+  IndexedImage image;
+  image.palette = shownPalette(screen);
+  if (screen.isGraphics()) {
+    image.width = screen.width();
+    image.height = screen.height();
+    image.pixels.assign(screen.pixels(), screen.pixels() + static_cast<std::size_t>(image.width) * image.height);
+    return image;
+  }
+  const RgbImage rgb = renderScreen(screen);
+  image.width = rgb.width;
+  image.height = rgb.height;
+  image.pixels.resize(rgb.pixels.size());
+  for (std::size_t i = 0; i < rgb.pixels.size(); ++i) {
+    const auto found = std::find(image.palette.begin(), image.palette.end(), rgb.pixels[i] & 0xFFFFFF);
+    image.pixels[i] = static_cast<std::uint8_t>(found == image.palette.end() ? 0 : found - image.palette.begin());
+  }
+  return image;
+}
 
 const ModeInfo* modeInfo(int mode) {
   for (const auto& info : kModes)
@@ -94,7 +115,7 @@ RgbImage renderScreen(const Screen& screen) {
   image.width = screen.width();
   image.height = screen.height();
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-  const auto rgb = rgbPalette(screen);
+  const auto rgb = shownPalette(screen);
 
   if (screen.isGraphics()) {
     const std::uint8_t* src = screen.pixels();

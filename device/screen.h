@@ -96,6 +96,21 @@ RgbImage renderScreen(const Screen& screen);
 // A 6-bit palette value as 0xRRGGBB.
 std::uint32_t paletteToRgb(std::uint32_t value);
 
+// The 16 colours the screen's attributes show now, in 0xRRGGBB (two-colour modes: 0 black,
+// every other attribute white).
+std::array<std::uint32_t, 16> shownPalette(const Screen& screen);
+
+// The screen as colour numbers and the 16 colours they show: what PCX captures, PNG exports
+// and GIF movies are made of. A graphics mode gives its own pixels; text mode the monitor's
+// picture at 640 x 400, each colour taken back to its palette number.
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;            // row-major colour numbers 0-15
+  std::array<std::uint32_t, 16> palette{};     // 0xRRGGBB
+};
+IndexedImage indexedImageOfScreen(const Screen& screen);
+
 // The characters of every text row, trailing blanks cut, one line per row, in UTF-8.
 std::string screenText(const Screen& screen);
 

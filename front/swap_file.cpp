@@ -201,7 +201,7 @@ bool collectGroups(FrontContext& f) {
   return true;
 }
 
-void writeSwapFile(FrontContext& f) {
+std::string swapFileText(FrontContext& f) {
   toolkit::ToolkitState& tk = f.tk;
   FrontState& st = f.st;
   const int g = st.groupField;
@@ -245,6 +245,12 @@ void writeSwapFile(FrontContext& f) {
     appendSwapDataLine(out, singleValue(tx), singleValue(ty), singleValue(tz), group, r);
     out += "\r\n";
   }
+  return out;
+}
+
+void writeSwapFile(FrontContext& f) {
+  toolkit::ToolkitState& tk = f.tk;
+  const std::string out = swapFileText(f);
   toolkit::closeDatabase(tk);
   std::string error;
   if (!device::files::writeFileAtomically(kSwapFileName, out, &error)) {
@@ -252,13 +258,29 @@ void writeSwapFile(FrontContext& f) {
   }
 }
 
-bool extractPlotData(FrontContext& f) {
+namespace {
+
+// The group table of the chosen grouping field (one group without one); false past
+// kMaxGroups.
+bool groupsReady(FrontContext& f) {
   if (f.st.groupField == 0) {
     f.st.groupCount = 1;
-  } else if (!collectGroups(f)) {
-    return false;
+    return true;
   }
+  return collectGroups(f);
+}
+
+}  // namespace
+
+bool extractPlotData(FrontContext& f) {
+  if (!groupsReady(f)) return false;
   writeSwapFile(f);
+  return true;
+}
+
+bool extractPlotText(FrontContext& f, std::string& text) {
+  if (!groupsReady(f)) return false;
+  text = swapFileText(f);
   return true;
 }
 

@@ -18,12 +18,17 @@ void runPlot(FrontContext& f);
 // The extraction alone (what runPlot does before the plot program starts): true when the
 // swap file was written, false when the grouping field has too many groups (message shown).
 bool extractPlotData(FrontContext& f);
+// The same extraction kept in memory: the swap file's text, the database left open.
+bool extractPlotText(FrontContext& f, std::string& text);
 
 // Fills groupLabels and groupCount, sorted; false (with the message) past kMaxGroups.
 bool collectGroups(FrontContext& f);
-// Writes the swap file (replacing any old one, never leaving a half-written one) and closes
-// the database. A value beyond single precision throws an overflow (the error report), as
-// the plot program's reading of such a file would.
+// The swap file's text for the chosen fields and groups of the open database. A value
+// beyond single precision throws an overflow (the error report), as the plot program's
+// reading of such a file would.
+std::string swapFileText(FrontContext& f);
+// Writes swapFileText (replacing any old file, never leaving a half-written one) and closes
+// the database.
 void writeSwapFile(FrontContext& f);
 // "QV3PLOTS " + grfPath + " " + optionTail, run and waited for; then the front program is
 // restored (or ends, for a plot named on its command line).

@@ -1,6 +1,6 @@
 // The plot screen's bars and readouts, the command wait and the command step.
 //
-//   turnOneStep, applyMovementKey  one auto-rotation step; the movement and rotation keys
+//   applyMovementKey               the movement and rotation keys
 //   showColourSettings             the colour bar's settings shown again after a change
 //   buttonLetter, barButtonAt      a button's hot letter; which button a click column hits
 //   legendItemAt                   which key-legend entry a click row hits
@@ -20,9 +20,12 @@
 #include "device/screen.h"
 #include "plot/colours.h"
 #include "plot/explore.h"
+#include "plot/export.h"
 #include "plot/options_menu.h"
 #include "plot/plot_drawing.h"
 #include "plot/printing.h"
+#include "plot/rotation_loop.h"
+#include "plot/turntable.h"
 #include "plot/view_transform.h"
 #include "toolkit/help_launch.h"
 #include "toolkit/numbers.h"
@@ -42,18 +45,6 @@ void setButtons(PlotContext& p, std::initializer_list<const char*> labels) {
 }
 
 using toolkit::upperCase;
-
-// The auto-rotation step: angleStep in the direction of the one flag that is on.
-void turnOneStep(PlotState& st) {
-  PlotView& v = st.view;
-  const AutoRotation& a = st.autoRotation;
-  if (a.pitchUp) v.pitch += v.angleStep;
-  else if (a.pitchDown) v.pitch -= v.angleStep;
-  else if (a.rollDown) v.roll -= v.angleStep;
-  else if (a.rollUp) v.roll += v.angleStep;
-  else if (a.yawUp) v.yaw += v.angleStep;
-  else if (a.yawDown) v.yaw -= v.angleStep;
-}
 
 // The movement keys and the keys that start an auto-rotation (which also clear the plot).
 void applyMovementKey(PlotContext& p, const std::string& key) {
@@ -332,12 +323,14 @@ void handlePlotCommand(PlotContext& p) {
 
     // 2. No key: one step of the auto-rotation that is running.
     if (tk.pendingKey.empty()) {
-      turnOneStep(st);
+      turnOneStep(st.view, st.autoRotation);
       st.redrawNeeded = 1;
       return;
     }
 
-    // 3. Any key stops the auto-rotation, then takes its own effect.
+    // 3. Any key stops the auto-rotation (the turntable remembers which one ran), then takes
+    // its own effect.
+    if (st.autoRotation.any()) st.lastAutoRotation = st.autoRotation;
     st.autoRotation.clear();
     applyMovementKey(p, tk.pendingKey);
 
@@ -356,6 +349,17 @@ void handlePlotCommand(PlotContext& p) {
 
     // Finding a record acts in either bar and leaves it as it is.
     if (runExploreKey(p)) return;
+
+    // Commands beyond the bars' buttons, the same in either bar, which stays as it is: X
+    // exports the view, T records a turntable.
+    if (tk.pendingKey == "X") {
+      exportView(p);
+      return;
+    }
+    if (tk.pendingKey == "T") {
+      recordTurntable(p);
+      return;
+    }
 
     // 7. The button's letter; the first button's when none was chosen.
     const int selected = tk.selectedButton >= 1 && tk.selectedButton <= tk.buttonCount ? tk.selectedButton : 1;

@@ -13,8 +13,6 @@ namespace plot {
 
 namespace {
 
-constexpr int kRayColour = 7;
-constexpr int kCircleRadius = 3;
 constexpr int kLegendPerRow = 8;
 // A group's legend slot is 10 columns: the marker in its first two, the label from its third.
 constexpr int kLegendSlotColumns = 10;
@@ -65,12 +63,6 @@ struct GroupColours {
   }
 };
 
-// The pattern number of a group: the group rounded; numbers without a pattern draw nothing.
-int patternNumber(float group) {
-  const std::int64_t k = toolkit::roundHalfEven(static_cast<double>(group));
-  return (k >= 1 && k < static_cast<std::int64_t>(kMarkerPatterns.size())) ? static_cast<int>(k) : 0;
-}
-
 // A marker: the pixel at the position set to 0 (placing the pen there), then the pattern in
 // the colour.
 void drawMarker(device::Console& con, int x, int y, int pattern, int colour) {
@@ -106,6 +98,11 @@ std::size_t legendLabelRoom(const PlotState& st, int mode, int k, const LegendPl
 }  // namespace
 
 bool showsTableName(const PlotState& st, int mode) { return mode == 12 && st.groupCount < 6; }
+
+int markerPattern(float group) {
+  const std::int64_t k = toolkit::roundHalfEven(static_cast<double>(group));
+  return (k >= 1 && k < static_cast<std::int64_t>(kMarkerPatterns.size())) ? static_cast<int>(k) : 0;
+}
 
 int groupColour(const PlotState& st, float group) {
   if (st.colourSelector == 4) return 15;
@@ -199,7 +196,7 @@ void drawPlot(PlotContext& p) {
     } else if (dots) {
       con.setPixel(s.x, s.y, colour);
     } else if (patterns) {
-      drawMarker(con, s.x, s.y, patternNumber(pt.group), colour);
+      drawMarker(con, s.x, s.y, markerPattern(pt.group), colour);
     } else {
       con.setPixel(s.x, s.y, colour);
     }

@@ -53,6 +53,13 @@ inline constexpr std::array<std::string_view, 11> kMarkerPatterns{
     "u4d8u4l4",          // upright bar with a stroke to the left
 };
 
+// Rays are drawn in colour 7; circles have radius 3 (vertically the mode's aspect).
+inline constexpr int kRayColour = 7;
+inline constexpr int kCircleRadius = 3;
+
+// The marker pattern of a group number: the group rounded; 0 (no marker) outside 1..10.
+int markerPattern(float group);
+
 // The colour of a group number: position ((g + vgaGraphColour) rounded, modulo 12) + 1 of
 // the list; 15 for every group in black and white (colourSelector 4).
 int groupColour(const PlotState& st, float group);

@@ -101,6 +101,9 @@ struct PlotState {
 
   // --- loop -------------------------------------------------------------------------------
   AutoRotation autoRotation;   // set by Ctrl+arrow keys and start-up's code; any key clears it
+  // The auto-rotation that ran last: kept by the command step when a key stops one, read by
+  // the turntable (which turns the same way); all clear until one has run.
+  AutoRotation lastAutoRotation;
   int redrawNeeded = 0;        // set by a command step that must be drawn; the loop clears it
   int exitRequested = 0;       // set for Esc, "E" and "< Exit >"; each command step clears it first
   int firstPass = 0;           // 0 until the loop has drawn its first picture

@@ -52,6 +52,15 @@ void preparePlotDisplay(PlotContext& p) {
   st.firstPass = 0;
 }
 
+void turnOneStep(PlotView& v, const AutoRotation& a) {
+  if (a.pitchUp) v.pitch += v.angleStep;
+  else if (a.pitchDown) v.pitch -= v.angleStep;
+  else if (a.rollDown) v.roll -= v.angleStep;
+  else if (a.rollUp) v.roll += v.angleStep;
+  else if (a.yawUp) v.yaw += v.angleStep;
+  else if (a.yawDown) v.yaw -= v.angleStep;
+}
+
 void runPlotLoop(PlotContext& p) {
   PlotState& st = p.st;
   preparePlotDisplay(p);
