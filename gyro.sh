@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"
 jobs=${GYRO_JOBS:-$(nproc)}
 
-packages=(build-essential cmake libsdl2-dev libpng-dev libgif-dev seabios googletest
+packages=(build-essential cmake libsdl2-dev libpng-dev libgif-dev libexpat1-dev seabios googletest
           libgtest-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev)
 
 install_missing() {

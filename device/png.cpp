@@ -6,6 +6,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -91,25 +92,12 @@ void appendToString(png_structp png, png_bytep data, png_size_t length) {
 
 void flushNothing(png_structp) {}
 
-}  // namespace
-
-std::string encodeIndexedPng(const IndexedImage& image, std::string* error) {
-  std::string bytes;
-  auto fail = [&](const char* why) {
-    if (error) *error = why;
-    return std::string();
-  };
-  if (image.width <= 0 || image.height <= 0 ||
-      image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
-    return fail("empty picture");
-  PngWriter writer;
-  if (!writer.ok()) return fail("out of memory");
-  png_structp png = writer.png;
-  png_infop info = writer.info;
-  // Two pixels a byte, the left one in the high half.
-  std::vector<png_byte> row(static_cast<std::size_t>(image.width + 1) / 2);
-  if (setjmp(png_jmpbuf(png))) return fail("the picture could not be encoded");
-  png_set_write_fn(png, &bytes, &appendToString, &flushNothing);
+// The libpng calls of an indexed picture into `bytes`; false when libpng gave up. Only plain
+// values live in this frame, which libpng's error path jumps back to.
+bool writeIndexedRows(png_structp png, png_infop info, const IndexedImage& image, png_byte* row, std::size_t rowBytes,
+                      std::string* bytes) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, bytes, &appendToString, &flushNothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 4,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
@@ -121,14 +109,34 @@ std::string encodeIndexedPng(const IndexedImage& image, std::string* error) {
   png_write_info(png, info);
   for (int y = 0; y < image.height; ++y) {
     const std::uint8_t* src = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
-    std::fill(row.begin(), row.end(), png_byte{0});
+    std::memset(row, 0, rowBytes);
     for (int x = 0; x < image.width; ++x) {
       const auto nibble = static_cast<png_byte>(src[x] & 15);
-      row[static_cast<std::size_t>(x / 2)] |= static_cast<png_byte>((x & 1) ? nibble : nibble << 4);
+      row[x / 2] |= static_cast<png_byte>((x & 1) ? nibble : nibble << 4);
     }
-    png_write_row(png, row.data());
+    png_write_row(png, row);
   }
   png_write_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+std::string encodeIndexedPng(const IndexedImage& image, std::string* error) {
+  auto fail = [&](const char* why) {
+    if (error) *error = why;
+    return std::string();
+  };
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
+    return fail("empty picture");
+  PngWriter writer;
+  if (!writer.ok()) return fail("out of memory");
+  // Two pixels a byte, the left one in the high half.
+  std::vector<png_byte> row(static_cast<std::size_t>(image.width + 1) / 2);
+  std::string bytes;
+  if (!writeIndexedRows(writer.png, writer.info, image, row.data(), row.size(), &bytes))
+    return fail("the picture could not be encoded");
   return bytes;
 }
 

@@ -351,13 +351,16 @@ void handlePlotCommand(PlotContext& p) {
     if (runExploreKey(p)) return;
 
     // Commands beyond the bars' buttons, the same in either bar, which stays as it is: X
-    // exports the view, T records a turntable.
+    // exports the view, T records a turntable. Their dialogs read keys of their own, so the
+    // command's letter is put back: a right click repeats it.
     if (tk.pendingKey == "X") {
       exportView(p);
+      tk.pendingKey = "X";
       return;
     }
     if (tk.pendingKey == "T") {
       recordTurntable(p);
+      tk.pendingKey = "T";
       return;
     }
 

@@ -4,6 +4,7 @@
 //   openTable, fieldOf          the table and its fields, as the front program opens them
 //   extract                     the swap file's text, made by the front program's writer
 //   prepareView                 the plot program's reading, start-up steps and first view
+//   preparePlot                 both, for the program and the benchmarks
 //   render                      the PNG, SVG or GIF
 #include "tools/gyro_render.h"
 
@@ -201,15 +202,17 @@ void prepareView(plot::PlotContext& p, std::string swapText, const Options& o) {
   v.yaw += static_cast<float>(o.yawDegrees) * plot::kStepBase;
 }
 
-int renderOrFail(const Options& o) {
+void prepareOrFail(const Options& o, plot::PlotContext& p) {
   auto frontDevice = device::Device::headless("");
   front::FrontContext f(*frontDevice);
   f.tk.noWait = true;   // a message box (a table that does not open) waits for nobody
-  std::string swapText = extract(f, o);
+  prepareView(p, extract(f, o), o);
+}
 
+int renderOrFail(const Options& o) {
   auto plotDevice = device::Device::headless("");
   plot::PlotContext p(*plotDevice);
-  prepareView(p, std::move(swapText), o);
+  prepareOrFail(o, p);
 
   std::string error;
   bool written = false;
@@ -406,9 +409,13 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
   return true;
 }
 
-int render(const Options& options, std::string& error) {
+namespace {
+
+// The failures of a run as its exit status and line.
+template <class Work>
+int trapped(std::string& error, Work work) {
   try {
-    return renderOrFail(options);
+    return work();
   } catch (const Failure& failure) {
     error = failure.message;
     return failure.status;
@@ -422,6 +429,19 @@ int render(const Options& options, std::string& error) {
     error = e.what();
     return kFailed;
   }
+}
+
+}  // namespace
+
+int preparePlot(const Options& options, plot::PlotContext& p, std::string& error) {
+  return trapped(error, [&] {
+    prepareOrFail(options, p);
+    return kDone;
+  });
+}
+
+int render(const Options& options, std::string& error) {
+  return trapped(error, [&] { return renderOrFail(options); });
 }
 
 int runGyroRender(int argc, char** argv) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/plot_state.h"
+
 namespace gyro_render {
 
 inline constexpr int kDone = 0;
@@ -40,6 +42,11 @@ std::string usageText();
 // The command line (without the program's name) into `options`; false with one line saying
 // what is wrong.
 bool parseArguments(const std::vector<std::string>& arguments, Options& options, std::string& error);
+
+// Everything before the picture: the table read and the swap file's text made, then the
+// plot in `p` read from it and set up as the plot program sets up its first picture, with
+// the command line's title, options and view. kDone, or a failure with one line in `error`.
+int preparePlot(const Options& options, plot::PlotContext& p, std::string& error);
 
 // Makes the picture; kDone, or kFailed / kBadArgument with one line in `error`. Nothing is
 // written unless the whole picture is (a temporary file renamed into place).
