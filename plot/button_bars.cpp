@@ -350,17 +350,14 @@ void handlePlotCommand(PlotContext& p) {
     // Finding a record acts in either bar and leaves it as it is.
     if (runExploreKey(p)) return;
 
-    // Commands beyond the bars' buttons, the same in either bar, which stays as it is: X
-    // exports the view, T records a turntable. Their dialogs read keys of their own, so the
-    // command's letter is put back: a right click repeats it.
+    // Sharing the view acts in either bar and leaves it as it is: X exports the view, T
+    // records a turntable.
     if (tk.pendingKey == "X") {
       exportView(p);
-      tk.pendingKey = "X";
       return;
     }
     if (tk.pendingKey == "T") {
       recordTurntable(p);
-      tk.pendingKey = "T";
       return;
     }
 

@@ -22,7 +22,7 @@
 #include "device/program_exit.h"
 #include "front/field_selection.h"
 #include "front/front_state.h"
-#include "front/records.h"
+#include "toolkit/dbf_records.h"
 #include "front/saved_plot_chooser.h"
 #include "front/swap_file.h"
 #include "plot/export.h"
@@ -97,7 +97,7 @@ void openTable(front::FrontContext& f, const std::string& table) {
   toolkit::openDatabase(tk);
   if (tk.databaseOpen != 1) fail(kFailed, table + " is not a dBASE table");
   toolkit::computeFieldOffsets(tk);
-  front::loadMissingCodes(f);
+  toolkit::loadMissingCodes(f.tk);
 }
 
 // A field given by its number (from 1) or its name (letter case as the table has it, or
