@@ -9,6 +9,7 @@
 #include "device/keys.h"
 #include "device/png.h"
 #include "device/screen.h"
+#include "device/spin_pace.h"
 #include "plot/button_bars.h"
 #include "plot/export.h"
 #include "plot/plot_drawing.h"
@@ -22,8 +23,6 @@ namespace plot {
 
 namespace {
 
-// The PC's clock tick: the pace an auto-rotation spins at.
-constexpr double kSpinStepsPerSecond = 18.2;
 // Below this step (in radians, a quarter of a degree) a turn would take thousands of frames.
 constexpr float kSmallestStep = 0.25f / kRadiansToDegrees;
 constexpr double kWholeTurn = 2.0 * 3.14159265358979323846;
@@ -43,7 +42,7 @@ AutoRotation turntableTurn(const PlotState& st) {
   return yaw;
 }
 
-double turntablePace() { return kSpinStepsPerSecond; }
+double turntablePace() { return device::spinStepsPerSecond(); }
 
 bool recordTurn(PlotContext& p, int frames, const std::function<bool(int recorded)>& afterFrame,
                 TurntableMovie& movie, std::string* error) {

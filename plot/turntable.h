@@ -18,7 +18,7 @@ int turntableFrameCount(float angleStep);
 // The turn a turntable follows: the last auto-rotation that ran, or yaw up when none did.
 AutoRotation turntableTurn(const PlotState& st);
 
-// Frames a second: the spin pace of the auto-rotation.
+// Frames a second: the spin pace of the auto-rotation (QV3_SPIN_RATE, 18.2 by default).
 double turntablePace();
 
 struct TurntableMovie {

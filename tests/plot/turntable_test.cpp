@@ -12,6 +12,7 @@
 #include "plot/rotation_loop.h"
 #include "plot/view_transform.h"
 #include "tests/plot/sharing_fixture.h"
+#include "tests/support/scoped_env.h"
 
 namespace plot {
 namespace {
@@ -81,6 +82,17 @@ TEST(Turntable, TheMovieIsOneTurnOfThePictureAtTheSpinPace) {
   EXPECT_EQ(s.st().view.pitch, start.pitch);
   EXPECT_EQ(s.st().view.roll, start.roll);
   EXPECT_EQ(s.st().view.yaw, start.yaw);
+}
+
+TEST(Turntable, TheFramesKeepTheSpinPaceSetForTheRun) {
+  gyro_test::ScopedEnv pace{"QV3_SPIN_RATE", "10"};
+  SharingScreen s(12);
+  TurntableMovie movie;
+  ASSERT_TRUE(recordTurn(*s.p, 3, nullptr, movie));
+  device::GifMovie back;
+  ASSERT_TRUE(device::decodeGif(movie.bytes, back));
+  ASSERT_EQ(back.frames.size(), 3u);
+  for (const auto& frame : back.frames) EXPECT_EQ(frame.delayCentiseconds, 10);
 }
 
 TEST(Turntable, TheTKeyShowsProgressAndEscKeepsWhatWasRecorded) {
