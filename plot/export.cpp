@@ -1,10 +1,10 @@
 // Exporting the view as a PNG or an SVG picture.
 //
 //   prepareViewForPicture   the screen a picture is made of: bar, plot, title line
-//   pictureFileName ...     typed names, the overwrite question, the PNG scale
+//   askPngScale             the PNG's size
 //   writeViewPng            the screen enlarged by whole pixels, 4:3, in its own colours
 //   svgOfView               the view as vectors, walked as drawPlot walks it
-//   exportView, announce    the "X" command and the message saying what was written
+//   exportView, announce    the "X" command and the notice saying what was written
 //
 // The SVG's coordinates are the screen's pixels: a pixel (x, y) is the unit square from
 // (x, y), so lines run between pixel centres (x + 0.5) with square caps, as the raster lines
@@ -418,24 +418,6 @@ class SvgView {
   std::string out_;
 };
 
-// The colours of a dialog over the plot: the toolkit's window colours are those of the text
-// screens (black on grey, say), and a graphics screen draws no cell backgrounds, so the box
-// is written white on the plot's own background instead (in EGA mode the background colour
-// of text is what attribute 0 shows, so it must stay the screen's colour).
-class PlotDialogColours {
- public:
-  explicit PlotDialogColours(PlotContext& p) : tk_(p.tk), saved_(p.tk.colours.window) {
-    tk_.colours.window = {15, p.screenMode() == 9 ? static_cast<double>(p.st.egaScreenColour) : 0.0};
-  }
-  ~PlotDialogColours() { tk_.colours.window = saved_; }
-  PlotDialogColours(const PlotDialogColours&) = delete;
-  PlotDialogColours& operator=(const PlotDialogColours&) = delete;
-
- private:
-  toolkit::ToolkitState& tk_;
-  toolkit::ColourPair saved_;
-};
-
 std::string kilobytes(std::size_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
 
 // The PNG scale, chosen on row 1 from "< 1x >< 2x >< 4x >" (Enter takes 1x); 0 after Esc.
@@ -469,38 +451,8 @@ void prepareViewForPicture(PlotContext& p) {
   drawTitleLine(p);
 }
 
-std::string pictureFileName(std::string_view typed, std::string_view extension) {
-  std::string name(toolkit::trimBoth(typed));
-  if (!name.empty() && !device::files::hasExtension(name)) name += extension;
-  return name;
-}
-
 bool isSvgName(std::string_view name) {
   return name.size() >= 4 && toolkit::upperCase(name.substr(name.size() - 4)) == ".SVG";
-}
-
-std::string askPictureName(PlotContext& p, std::string_view prompt, std::string_view extension) {
-  toolkit::ToolkitState& tk = p.tk;
-  for (;;) {
-    toolkit::writeAt(tk, 1, 1, std::string(78, ' '));
-    toolkit::writeAt(tk, 1, 1, prompt);
-    const std::string name = pictureFileName(p.console().readTypedLine(), extension);
-    toolkit::writeAt(tk, 1, 1, std::string(79, ' '));
-    if (name.empty() || !device::files::fileExists(name)) return name;
-    tk.messageLine1 = "The file " + name + " exists, continue anyway";
-    tk.messageLine2.clear();
-    bool yes = false;
-    {
-      const PlotDialogColours colours(p);
-      yes = toolkit::askYesNo(tk) == 1;
-    }
-    const bool gaveUp = tk.dialogExit == 7;
-    if (yes) return name;
-    // The question stood over the plot.
-    drawBarAndReadouts(p);
-    drawPlot(p);
-    if (gaveUp) return "";
-  }
 }
 
 bool writeViewPng(PlotContext& p, const std::string& name, int scale, std::string* error) {
@@ -517,10 +469,9 @@ bool writeViewSvg(PlotContext& p, const std::string& name, std::string* error) {
 void announce(PlotContext& p, const std::string& line1, const std::string& line2) {
   drawBarAndReadouts(p);
   drawPlot(p);
-  {
-    const PlotDialogColours colours(p);
-    toolkit::showMessage(p.tk, line1, line2);
-  }
+  p.tk.messageLine1 = line1;
+  p.tk.messageLine2 = line2;
+  toolkit::showNotice(p.tk, toolkit::kNoticeSeconds);
   drawBarAndReadouts(p);
 }
 

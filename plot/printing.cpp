@@ -63,21 +63,21 @@ void drawTitleLine(PlotContext& p) {
   for (int row = 2; row <= 25; ++row) writeAt(p, row, 64, std::string(16, ' '));
 }
 
-void capturePlot(PlotContext& p) {
-  std::string name;
+std::string pictureFileName(std::string_view typed, std::string_view extension) {
+  std::string name(toolkit::trimBoth(typed));
+  // The name is used as a file name in the current folder; nothing but the extension is
+  // added, and only the last part of the name counts ("my.d/pic" becomes "my.d/pic.PCX").
+  if (!name.empty() && !device::files::hasExtension(name)) name += extension;
+  return name;
+}
+
+std::string askPictureName(PlotContext& p, std::string_view prompt, std::string_view extension) {
   for (;;) {
     blankRow1(p, 78);
-    writeAt(p, 1, 1, "Enter PCX save file name (.PCX):");
-    name = std::string(toolkit::trimBoth(p.console().readTypedLine()));
+    writeAt(p, 1, 1, std::string(prompt));
+    std::string name = pictureFileName(p.console().readTypedLine(), extension);
     blankRow1(p, 60);
-    if (name.empty()) {
-      drawBarAndReadouts(p);
-      return;
-    }
-    // The name is used as a file name in the current folder; nothing but the extension is
-    // added, and only the last part of the name counts ("my.d/pic" becomes "my.d/pic.PCX").
-    if (!device::files::hasExtension(name)) name += ".PCX";
-    if (!device::files::fileExists(name)) break;
+    if (name.empty() || !device::files::fileExists(name)) return name;
     // An existing picture is replaced only on Yes (Enter and Esc mean No, which asks for a
     // name again). The question is the plot save's, on the text screen; the plot screen is
     // drawn again either way, before the picture is taken or the name asked for.
@@ -87,7 +87,15 @@ void capturePlot(PlotContext& p) {
     const int yes = toolkit::askYesNo(p.tk);
     drawBarAndReadouts(p);
     drawPlot(p);
-    if (yes == 1) break;
+    if (yes == 1) return name;
+  }
+}
+
+void capturePlot(PlotContext& p) {
+  const std::string name = askPictureName(p, "Enter PCX save file name (.PCX):", ".PCX");
+  if (name.empty()) {
+    drawBarAndReadouts(p);
+    return;
   }
   drawTitleLine(p);
   p.tk.pcxFileName = name;

@@ -74,7 +74,10 @@ namespace {
 class ColoursOverPicture {
  public:
   explicit ColoursOverPicture(ToolkitState& tk) : tk_(tk), saved_(tk.colours.window) {
-    if (tk.device().screen().isGraphics()) tk.colours.window = {15, 0};
+    // White on the text background in force: in EGA mode the text background is what
+    // attribute 0 shows, so the picture's own background stays as it is.
+    if (tk.device().screen().isGraphics())
+      tk.colours.window = {15, static_cast<double>(tk.console().textBackground())};
   }
   ~ColoursOverPicture() { tk_.colours.window = saved_; }
   ColoursOverPicture(const ColoursOverPicture&) = delete;

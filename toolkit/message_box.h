@@ -14,6 +14,8 @@ int askYesNo(ToolkitState& tk);       // "< yes >   < No >?"; returns and sets y
 // script may look at the box and end it. The lines are cleared. Over a graphics screen the
 // box is white on black (the window colours are text-mode colours).
 void showNotice(ToolkitState& tk, double seconds);
+// How long a notice saying what was written stays up.
+inline constexpr double kNoticeSeconds = 3;
 
 // showMessage with the two lines, white on black over a graphics screen as showNotice.
 void showMessageOverPicture(ToolkitState& tk, const std::string& line1, const std::string& line2);

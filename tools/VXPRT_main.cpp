@@ -43,7 +43,6 @@
 
 namespace {
 
-constexpr double kNoticeSeconds = 3;
 constexpr std::size_t kLineWidth = 60;
 
 // What the utility did, as its exit status and its message box's two lines.
@@ -118,7 +117,7 @@ void showOnScreen(const char* screenFile, const Outcome& outcome) {
   tk.messageLine1 = outcome.line1;
   tk.messageLine2 = outcome.line2;
   try {
-    toolkit::showNotice(tk, wait ? kNoticeSeconds : 0);
+    toolkit::showNotice(tk, wait ? toolkit::kNoticeSeconds : 0);
   } catch (const device::ProgramExit&) {
     // The window was closed: the work is done all the same.
   }

@@ -105,15 +105,18 @@ TEST(ExportView, TheNameDecidesTheFileAndItsKind) {
 
 TEST(ExportView, AnExistingFileIsReplacedOnlyAfterYes) {
   {
-    // No asks for a name again; an empty one then gives up.
+    // No asks for a name again (on row 1 of the plot, drawn again); an empty one gives up.
     SharingScreen s(12, "\"X\" \"old\" Enter text ask.txt \"n\" Enter");
     s.folder.write("old.png", "old");
     handlePlotCommand(*s.p);
     EXPECT_NE(s.folder.read("ask.txt").find("The file old.png exists, continue anyway"), std::string::npos);
     EXPECT_EQ(s.folder.read("old.png"), "old");
+    EXPECT_EQ(s.dev->screen().mode(), 12);
+    EXPECT_EQ(s.row(1).substr(0, 8), "< Exit >");
   }
   {
-    SharingScreen s(12, "\"X\" \"old.png\" Enter Esc");
+    // Esc means No as well.
+    SharingScreen s(12, "\"X\" \"old.png\" Enter Esc Enter");
     s.folder.write("old.png", "old");
     handlePlotCommand(*s.p);
     EXPECT_EQ(s.folder.read("old.png"), "old");
