@@ -51,8 +51,8 @@ struct PlotBench {
     st.groupCount = 10;
     st.groupLabels.assign(11, "LABEL");
     Sequence seq;
-    st.points.assign(1, plot::PlotPoint{});
-    st.points.reserve(static_cast<std::size_t>(count) + 1);
+    st.points.clear();
+    st.points.reserve(static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i) {
       plot::PlotPoint pt;
       pt.x = seq.next();
@@ -60,7 +60,7 @@ struct PlotBench {
       pt.z = seq.next();
       pt.group = static_cast<float>(i % 10 + 1);
       pt.recordNumber = i;
-      st.points.push_back(pt);
+      st.points.append(pt);
     }
     st.pointCount = count;
     plot::scalePoints(st);
@@ -141,7 +141,7 @@ void readSwapFile(benchmark::State& state) {
     device::files::readWholeFile(path.string(), text);
     plot::PlotState st;
     plot::readSwapFile(st, std::move(text));
-    benchmark::DoNotOptimize(st.points.data());
+    benchmark::DoNotOptimize(st.points.x().data());
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
   std::filesystem::remove(path);

@@ -17,6 +17,7 @@ namespace device {
 class Device;
 class Screen;
 struct TextCell;
+struct MarkBatch;
 
 // A turtle string compiled once, for strings drawn many times (the point markers).
 struct TurtleCommand {
@@ -99,6 +100,9 @@ class Console {
   void drawTurtle(const TurtleProgram& program);
   // Floating coordinates are rounded to the nearest pixel, halves to even.
   void drawLine(double x1, double y1, double x2, double y2, int colour);
+  // Many points at once, each with its shape, colour and rays, exactly as if drawn one by one
+  // with the operations above, spread over the device's worker threads (mark_batch.h).
+  void drawMarks(const MarkBatch& batch);
   void setPalette(int attribute, std::int64_t value);
 
   // --- sound ------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 //   showScreen                    the screen shown, no input taken (a notice left at once)
 //   now, sleep, play              time and sound, through the backend's clock
 //   spinStepDue                   the auto-rotation's pace: virtual while scripted, else its own
+//   workers, setThreads           the worker threads, as many as QV3_THREADS asks
 #include "device/device.h"
 
 #include <algorithm>
@@ -57,7 +58,8 @@ Device::Device(std::unique_ptr<Backend> backend, std::vector<ScriptItem> script,
       console_(*this),
       mouse_(*this),
       mousePresent_(mousePresent),
-      script_(std::move(script)) {
+      script_(std::move(script)),
+      threads_(threadsFromEnvironment()) {
   screen_.setMode(kTextModeNumber);
   pointerX_ = kDriverWidth / 2;
   pointerY_ = screen_.info().mouseUnitsHigh / 2;
@@ -132,6 +134,17 @@ std::unique_ptr<Device> Device::headless(std::string_view script, bool mousePres
       std::make_unique<Device>(createHeadlessBackend(), parseKeyScript(script), mousePresent);
   device->scriptSource_ = std::string(script);
   return device;
+}
+
+ThreadPool& Device::workers() {
+  if (!workers_) workers_ = std::make_unique<ThreadPool>(threads_, grain_);
+  return *workers_;
+}
+
+void Device::setThreads(int threads, std::size_t grain) {
+  threads_ = std::clamp(threads, 1, kMostThreads);
+  grain_ = grain;
+  workers_.reset();
 }
 
 void Device::setScriptPosition(std::size_t position, int idleLeft) {

@@ -17,6 +17,7 @@
 #include "device/screen.h"
 #include "device/sound.h"
 #include "device/spin_pace.h"
+#include "device/thread_pool.h"
 
 namespace device {
 
@@ -43,6 +44,15 @@ class Device {
   Mouse& mouse() { return mouse_; }
   Backend& backend() { return *backend_; }
   bool mousePresent() const { return mousePresent_; }
+
+  // --- worker threads -------------------------------------------------------------------
+  // The pool that drawing (and reading) spreads its work over: made on first use with
+  // threads() threads, which start as QV3_THREADS asks (threadsFromEnvironment).
+  ThreadPool& workers();
+  int threads() const { return threads_; }
+  // Another thread count (and grain, see ThreadPool) from now on, for tests and benchmarks;
+  // the pool is made anew.
+  void setThreads(int threads, std::size_t grain = kDefaultGrain);
 
   // --- input, for Console and Mouse -------------------------------------------------------
   // The next key, or "" when none is waiting. When a headless script is used up this throws
@@ -127,6 +137,9 @@ class Device {
   std::string scriptSource_;
   std::string scriptFile_;
   std::vector<std::string> handoverFiles_;
+  int threads_ = 1;
+  std::size_t grain_ = kDefaultGrain;
+  std::unique_ptr<ThreadPool> workers_;   // made by workers(), remade by setThreads
 };
 
 }  // namespace device

@@ -9,12 +9,11 @@
 
 #include "device/console.h"
 #include "device/device.h"
+#include "device/raster.h"
 #include "device/screen.h"
 
 namespace device {
 namespace {
-
-__extension__ typedef __int128 Wide;
 
 // No pixel coordinate reaches beyond this: far enough out that it never shows, near enough
 // that the line arithmetic cannot overflow. Integer coordinates (at most 32 bits, plus the
@@ -55,66 +54,6 @@ std::int64_t nearestPixel(double v) { return held(static_cast<std::int64_t>(std:
 using Clip = ViewportClip;
 
 std::uint8_t attribute(int colour) { return static_cast<std::uint8_t>(colour & 15); }
-
-// Smallest i >= 0 with floor((2*i*minor + major) / (2*major)) >= target, for minor > 0.
-std::int64_t firstStepReaching(std::int64_t target, std::int64_t major, std::int64_t minor) {
-  // 2*i*minor + major >= 2*major*target  <=>  i >= (2*major*target - major) / (2*minor)
-  const Wide num = Wide{2} * major * target - major;
-  const Wide den = Wide{2} * minor;
-  if (num <= 0) return 0;
-  return static_cast<std::int64_t>((num + den - 1) / den);
-}
-
-// The pixels of the line from (x1, y1) to (x2, y2), both ends included, in screen pixels,
-// clipped to `clip`. Along the major axis step i lands on the minor offset
-// floor((2*i*minor + major) / (2*major)), i.e. i*minor/major rounded with halves away from
-// the start: the classic Bresenham line in closed form, which lets the clipped part be drawn
-// without walking the invisible part first.
-void rasterLine(Screen& screen, const Clip& clip, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                std::uint8_t colour) {
-  if (clip.x2 < clip.x1 || clip.y2 < clip.y1) return;
-  const std::int64_t adx = x2 > x1 ? x2 - x1 : x1 - x2, ady = y2 > y1 ? y2 - y1 : y1 - y2;
-  const int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
-  const bool xMajor = adx >= ady;
-  const std::int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
-  // Major coordinate start, direction and clip range; the same for the minor one.
-  const std::int64_t m0 = xMajor ? x1 : y1, n0 = xMajor ? y1 : x1;
-  const int ms = xMajor ? sx : sy, ns = xMajor ? sy : sx;
-  const std::int64_t mLo = xMajor ? clip.x1 : clip.y1, mHi = xMajor ? clip.x2 : clip.y2;
-  const std::int64_t nLo = xMajor ? clip.y1 : clip.x1, nHi = xMajor ? clip.y2 : clip.x2;
-
-  // Steps whose major coordinate is inside.
-  std::int64_t iLo = ms > 0 ? mLo - m0 : m0 - mHi;
-  std::int64_t iHi = ms > 0 ? mHi - m0 : m0 - mLo;
-  iLo = std::max<std::int64_t>(iLo, 0);
-  iHi = std::min(iHi, major);
-  // Steps whose minor coordinate is inside: offsets from n0 within [oLo, oHi].
-  const std::int64_t oLo = ns > 0 ? nLo - n0 : n0 - nHi, oHi = ns > 0 ? nHi - n0 : n0 - nLo;
-  if (minor == 0) {
-    if (oLo > 0 || oHi < 0) return;
-  } else {
-    iLo = std::max(iLo, firstStepReaching(oLo, major, minor));
-    iHi = std::min(iHi, firstStepReaching(oHi + 1, major, minor) - 1);
-  }
-  if (iLo > iHi) return;
-
-  const std::int64_t twiceMajor = 2 * major, twiceMinor = 2 * minor;
-  const Wide start = Wide{2} * iLo * minor + major;
-  std::int64_t offset = major == 0 ? 0 : static_cast<std::int64_t>(start / twiceMajor);
-  std::int64_t rest = major == 0 ? 0 : static_cast<std::int64_t>(start % twiceMajor);
-  std::uint8_t* pixels = screen.pixels();
-  const std::int64_t width = screen.width();
-  for (std::int64_t i = iLo; i <= iHi; ++i) {
-    const std::int64_t m = m0 + ms * i, n = n0 + ns * offset;
-    const std::int64_t x = xMajor ? m : n, y = xMajor ? n : m;
-    if (clip.inside(x, y)) pixels[y * width + x] = colour;
-    rest += twiceMinor;
-    if (rest >= twiceMajor) {
-      rest -= twiceMajor;
-      ++offset;
-    }
-  }
-}
 
 // The first quadrant (x, y >= 0) of the outline of the ellipse with radii rx and ry, by the
 // midpoint algorithm: along x while the outline is flatter than 45 degrees, then along y.
@@ -180,7 +119,7 @@ ViewportClip Console::clip() const {
 void Console::drawLineRelative(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, int colour) {
   Screen& screen = device_.screen();
   const Clip clip = this->clip();
-  rasterLine(screen, clip, held(x1) + clip.originX, held(y1) + clip.originY, held(x2) + clip.originX,
+  raster::rasterLine(screen, clip, held(x1) + clip.originX, held(y1) + clip.originY, held(x2) + clip.originX,
              held(y2) + clip.originY, attribute(colour));
   screen.touch();
 }

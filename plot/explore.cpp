@@ -112,11 +112,14 @@ bool followPointer(PlotContext& p, device::MouseState at) {
 std::int32_t pickPoint(const PlotContext& p, int x, int y) {
   const PlotState& st = p.st;
   const Projection proj = makeProjection(st.view);
-  const PlotPoint* points = st.points.data();
+  const float* xs = st.points.x().data();
+  const float* ys = st.points.y().data();
+  const double* zs = st.points.z().data();
+  const std::int32_t count = std::min(st.pointCount, static_cast<std::int32_t>(st.points.size()));
   std::int32_t found = 0;
-  for (std::int32_t i = 1; i <= st.pointCount; ++i) {
-    const PlotPoint& pt = points[i];
-    const ScreenPoint s = toScreen(proj, pt.x, pt.y, static_cast<float>(pt.z));
+  for (std::int32_t i = 1; i <= count; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i) - 1;
+    const ScreenPoint s = toScreen(proj, xs[k], ys[k], static_cast<float>(zs[k]));
     const int dx = s.x - x, dy = s.y - y;
     if (dx * dx + dy * dy <= kPickRadiusPixels * kPickRadiusPixels) found = i;   // drawn later: on top
   }
@@ -165,14 +168,14 @@ void keepSwapValues(PlotState& st) {
   std::vector<SwapValues>& kept = st.explore.swapValues;
   kept.assign(static_cast<std::size_t>(st.pointCount) + 1, SwapValues{});
   for (std::int32_t i = 1; i <= st.pointCount; ++i) {
-    const PlotPoint& pt = st.points[static_cast<std::size_t>(i)];
+    const PlotPoint pt = st.points.at(static_cast<std::size_t>(i));
     kept[static_cast<std::size_t>(i)] = {pt.x, pt.y, pt.z};
   }
 }
 
 std::int32_t pointOfRecord(const PlotState& st, std::int32_t record) {
   for (std::int32_t i = 1; i <= st.pointCount; ++i) {
-    if (st.points[static_cast<std::size_t>(i)].recordNumber == record) return i;
+    if (st.points.recordNumber(static_cast<std::size_t>(i)) == record) return i;
   }
   return 0;
 }

@@ -330,7 +330,7 @@ class SvgView {
     out_ += "<g id=\"points\">\n";
     int runColour = -1;   // the colour of the open group of marks, -1 when none is open
     for (std::int32_t i = 1; i <= st_.pointCount; ++i) {
-      const PlotPoint& pt = st_.points[static_cast<std::size_t>(i)];
+      const PlotPoint pt = st_.points.at(static_cast<std::size_t>(i));
       const ScreenPoint s = toScreen(proj_, pt.x, pt.y, static_cast<float>(pt.z));
       const int colour = groupColour(st_, pt.group);
       const int pattern = markerPattern(pt.group);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "device/screen.h"
+#include "plot/point_drawing.h"
 #include "plot/view_transform.h"
 #include "toolkit/numbers.h"
 
@@ -19,9 +20,11 @@ constexpr int kLegendSlotColumns = 10;
 constexpr int kLabelOffset = 2;   // the label's column in its slot, after the marker's two
 
 // The markers compiled once, one program per pen colour: "c" colour, then the pattern, so a
-// marker costs no parsing and no allocation while the picture is drawn.
+// marker costs no parsing and no allocation while the picture is drawn; and each pattern
+// alone, for the point batch, which sets the pen colour itself.
 struct CompiledMarkers {
   std::array<std::array<device::TurtleProgram, kMarkerPatterns.size()>, 16> byColour;
+  std::array<device::TurtleProgram, kMarkerPatterns.size()> plain;
   std::array<device::TurtleProgram, kAxes.size()> letters;
 };
 
@@ -34,6 +37,7 @@ const CompiledMarkers& compiledMarkers() {
             device::compileTurtle("c" + std::to_string(colour) + std::string(kMarkerPatterns[k]));
       }
     }
+    for (std::size_t k = 1; k < kMarkerPatterns.size(); ++k) m.plain[k] = device::compileTurtle(kMarkerPatterns[k]);
     for (std::size_t i = 0; i < kAxes.size(); ++i) m.letters[i] = device::compileTurtle(kAxes[i].letter);
     return m;
   }();
@@ -44,24 +48,6 @@ int colourPosition(std::int64_t shifted) {
   const std::int64_t n = shifted % 12;
   return static_cast<int>(n < 0 ? n + 12 : n) + 1;
 }
-
-// Group colours of the whole-number groups 0..31, taken once per redraw; other group values
-// go through groupColour itself.
-struct GroupColours {
-  static constexpr int kCached = 32;
-  std::array<int, kCached> colour{};
-  explicit GroupColours(const PlotState& st) {
-    for (int g = 0; g < kCached; ++g) colour[static_cast<std::size_t>(g)] = groupColour(st, static_cast<float>(g));
-  }
-  int of(const PlotState& st, float group) const {
-    // The range first: a group value far beyond any int (or NaN) has no whole number here.
-    if (group >= 0.0f && group < static_cast<float>(kCached)) {
-      const int whole = static_cast<int>(group);
-      if (static_cast<float>(whole) == group) return colour[static_cast<std::size_t>(whole)];
-    }
-    return groupColour(st, group);
-  }
-};
 
 // A marker: the pixel at the position set to 0 (placing the pen there), then the pattern in
 // the colour.
@@ -102,6 +88,11 @@ bool showsTableName(const PlotState& st, int mode) { return mode == 12 && st.gro
 int markerPattern(float group) {
   const std::int64_t k = toolkit::roundHalfEven(static_cast<double>(group));
   return (k >= 1 && k < static_cast<std::int64_t>(kMarkerPatterns.size())) ? static_cast<int>(k) : 0;
+}
+
+const device::TurtleProgram* markerProgram(int pattern) {
+  if (pattern < 1 || pattern >= static_cast<int>(kMarkerPatterns.size())) return nullptr;
+  return &compiledMarkers().plain[static_cast<std::size_t>(pattern)];
 }
 
 int groupColour(const PlotState& st, float group) {
@@ -176,36 +167,8 @@ void drawPlot(PlotContext& p) {
     }
   }
 
-  // 4. Points, each with its optional rays. Rays from the origin start at the projected
-  // origin of this view, whether or not the axes were drawn.
-  const GroupColours colours(st);
-  const ScreenPoint origin = toScreen(proj, 0, 0, 0);
-  const bool circles = st.pointsAsCircles == 1;
-  const bool dots = st.pointsAsDots == 1;
-  const bool patterns = st.pointsAsPatterns == 1;
-  const bool raysFromOrigin = st.showRaysFromOrigin == 1;
-  const bool raysWithinBox = st.showRaysWithinBox == 1;
-  const PlotPoint* points = st.points.data();
-  const std::int32_t count = st.pointCount;
-  for (std::int32_t i = 1; i <= count; ++i) {
-    const PlotPoint& pt = points[i];
-    const ScreenPoint s = toScreen(proj, pt.x, pt.y, static_cast<float>(pt.z));
-    const int colour = colours.of(st, pt.group);
-    if (circles) {
-      con.drawCircle(s.x, s.y, kCircleRadius, colour);
-    } else if (dots) {
-      con.setPixel(s.x, s.y, colour);
-    } else if (patterns) {
-      drawMarker(con, s.x, s.y, markerPattern(pt.group), colour);
-    } else {
-      con.setPixel(s.x, s.y, colour);
-    }
-    if (raysFromOrigin) con.drawLine(origin.x, origin.y, s.x, s.y, kRayColour);
-    if (raysWithinBox) {
-      const ScreenPoint q = toScreen(proj, pt.x, pt.y, static_cast<float>(-halfModel));
-      con.drawLine(s.x, s.y, q.x, q.y, kRayColour);
-    }
-  }
+  // 4. Points, each with its optional rays.
+  drawPoints(p, proj);
 
   // 5. The box.
   if (st.showBox == 1) {

@@ -35,6 +35,7 @@ inline constexpr std::array<std::array<int, 3>, 16> kBoxPath{{
     {1, -1, 1},   {-1, -1, 1}, {-1, 1, 1}, {1, 1, 1},
 }};
 
+
 // Group colours, positions 1 to 13 (index 0 unused). Position 13 is never chosen.
 inline constexpr std::array<int, 14> kGroupColours{0, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15};
 
@@ -59,6 +60,8 @@ inline constexpr int kCircleRadius = 3;
 
 // The marker pattern of a group number: the group rounded; 0 (no marker) outside 1..10.
 int markerPattern(float group);
+// Pattern 1-10 compiled, without a pen colour; nullptr for the empty pattern 0.
+const device::TurtleProgram* markerProgram(int pattern);
 
 // The colour of a group number: position ((g + vgaGraphColour) rounded, modulo 12) + 1 of
 // the list; 15 for every group in black and white (colourSelector 4).

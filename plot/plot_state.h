@@ -11,17 +11,19 @@
 
 #include "device/console.h"
 #include "device/device.h"
+#include "plot/point_store.h"
 #include "toolkit/toolkit_state.h"
 
 namespace plot {
 
-// One data point: x and y scaled in place to model coordinates, z in double precision.
-struct PlotPoint {
-  float x = 0;
-  float y = 0;
-  double z = 0;
-  float group = 0;
-  std::int32_t recordNumber = 0;   // read and not used
+// The points as the last redraw placed them (drawPoints): point i (from 1) at index i - 1,
+// in viewport pixels as toScreen gives them, for points 1 .. count. They were drawn in that
+// order, each over the ones before it. The arrays keep their room between redraws.
+struct DrawnPoints {
+  std::size_t count = 0;
+  std::vector<std::int16_t> x, y;
+  std::vector<std::int16_t> dropX, dropY;   // the foot of each ray within the box, when drawn
+  std::vector<std::uint8_t> look;           // each point's look, when its group has no index
 };
 
 // The view: angles in radians, never reduced to one turn.
@@ -77,7 +79,7 @@ struct PlotState {
   std::string databaseName;
   std::int32_t recordCount = 0;                 // stated in the swap file
   std::int32_t pointCount = 0;                  // points 1 .. pointCount were read
-  std::vector<PlotPoint> points;                // index 0 unused
+  PointStore points;                            // points 1 .. pointCount (at least)
   std::string plotTitle;
 
   // --- command line -----------------------------------------------------------------------
@@ -110,6 +112,7 @@ struct PlotState {
 
   // --- drawing ----------------------------------------------------------------------------
   std::array<float, 2> rayOrigin{0, 0};        // drawPlot: the projected origin, then the box's last corner
+  DrawnPoints drawn;                            // drawPlot: where each point went; read by whoever asks
 
   // --- bars and readouts (the button fields themselves are the toolkit's) ------------------
   int barMode = 1;                              // 1 main bar, 2 colour bar

@@ -103,7 +103,7 @@ int distanceSquared(std::uint32_t a, std::uint32_t b) {
 RecordBoxText recordBoxText(PlotContext& p, std::int32_t point) {
   PlotState& st = p.st;
   toolkit::ToolkitState& tk = p.tk;
-  const PlotPoint& pt = st.points[static_cast<std::size_t>(point)];
+  const PlotPoint pt = st.points.at(static_cast<std::size_t>(point));
   RecordBoxText box;
   box.title = std::string(device::files::lastPart(st.databaseName));
   box.lines.push_back(recordLine(pt.recordNumber));
@@ -213,7 +213,7 @@ void showRecordBox(PlotContext& p, std::int32_t point) {
   const int foreground = con.textForeground();
 
   const RecordBoxText box = recordBoxText(p, point);
-  const PlotPoint& pt = p.st.points[static_cast<std::size_t>(point)];
+  const PlotPoint pt = p.st.points.at(static_cast<std::size_t>(point));
   const ScreenPoint at = toScreen(makeProjection(p.st.view), pt.x, pt.y, static_cast<float>(pt.z));
   const int colour = ringColour(p);
   con.drawCircle(at.x, at.y, kRingRadius, colour);

@@ -94,15 +94,14 @@ class SwapItems {
 // numbers and their separators), so a stated count far beyond the file's size reserves no
 // more than the file can fill.
 std::size_t pointsToReserve(std::int32_t recordCount, std::size_t fileBytes) {
-  if (recordCount <= 0) return 1;
+  if (recordCount <= 0) return 0;
   const std::size_t byFile = fileBytes / 10 + 1;
-  return std::min(static_cast<std::size_t>(recordCount), byFile) + 1;
+  return std::min(static_cast<std::size_t>(recordCount), byFile);
 }
 
 void readDataRecords(PlotState& st, SwapItems& items, std::size_t fileBytes) {
   st.points.clear();
   st.points.reserve(pointsToReserve(st.recordCount, fileBytes));
-  st.points.emplace_back();   // point 0 is not used
   std::int32_t count = 0;
   while (!items.atEnd()) {
     if (count >= st.recordCount) {
@@ -115,7 +114,7 @@ void readDataRecords(PlotState& st, SwapItems& items, std::size_t fileBytes) {
     pt.z = items.single(kLocationSwapRecords, "z");   // its extent is kept in single precision
     pt.group = static_cast<float>(items.single(kLocationSwapRecords, "group"));
     pt.recordNumber = items.integer(kLocationSwapRecords, "record number");
-    st.points.push_back(pt);
+    st.points.append(pt);
     ++count;
   }
   st.pointCount = count;

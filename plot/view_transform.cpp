@@ -1,6 +1,7 @@
 // The view transform: scaling, the rotation matrix, the general matrix product, projection.
 #include "plot/view_transform.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace plot {
@@ -61,15 +62,17 @@ void scalePoints(PlotState& st) {
   PlotView& view = st.view;
   if (view.plotSize < 10) view.plotSize = 10;
   if (view.plotSize > 400) view.plotSize = 400;
-  const std::int32_t count = st.pointCount;
-  if (count <= 0) return;
+  const std::size_t count = std::min(static_cast<std::size_t>(std::max(st.pointCount, 0)), st.points.size());
+  if (count == 0) return;
 
+  float* xs = st.points.x().data();
+  float* ys = st.points.y().data();
+  double* zs = st.points.z().data();
   Extent ex, ey, ez;
-  for (std::int32_t i = 1; i <= count; ++i) {
-    const PlotPoint& pt = st.points[static_cast<std::size_t>(i)];
-    ex.take(pt.x);
-    ey.take(pt.y);
-    ez.takeDouble(pt.z);
+  for (std::size_t k = 0; k < count; ++k) {
+    ex.take(xs[k]);
+    ey.take(ys[k]);
+    ez.takeDouble(zs[k]);
   }
   const float rangeX = ex.range(), rangeY = ey.range(), rangeZ = ez.range();
   const float midX = ex.minimum + rangeX / 2.0f;
@@ -77,11 +80,10 @@ void scalePoints(PlotState& st) {
   const float midZ = ez.minimum + rangeZ / 2.0f;
   const float size = view.plotSize;
   const double zFactor = static_cast<double>(size / rangeZ);   // the quotient first, for z
-  for (std::int32_t i = 1; i <= count; ++i) {
-    PlotPoint& pt = st.points[static_cast<std::size_t>(i)];
-    pt.x = (pt.x - midX) * size / rangeX;                   // multiply, then divide
-    pt.y = (pt.y - midY) * size / rangeY;
-    pt.z = (pt.z - static_cast<double>(midZ)) * zFactor;
+  for (std::size_t k = 0; k < count; ++k) {
+    xs[k] = (xs[k] - midX) * size / rangeX;                   // multiply, then divide
+    ys[k] = (ys[k] - midY) * size / rangeY;
+    zs[k] = (zs[k] - static_cast<double>(midZ)) * zFactor;
   }
 }
 
@@ -161,6 +163,83 @@ Projection makeProjection(const Matrix& r, const PlotView& view) {
 
 ScreenPoint projectPoint(const Projection& p, float u, float v) {
   return {nearestPixel(p.centreX - u), nearestPixel(p.centreY + p.aspectFactor * v)};
+}
+
+// --- the batch projection ----------------------------------------------------------------
+
+namespace {
+
+#if defined(__SSE2__)
+// Four toScreen computations side by side: every lane runs the single-precision operations
+// of toScreen in its order, and rounds as nearestPixel does (maxps gives its second operand
+// for a NaN, so a NaN goes to the lower end there too).
+struct FourLanes {
+  explicit FourLanes(const Projection& p)
+      : r11(_mm_set1_ps(p.r11)), r12(_mm_set1_ps(p.r12)), r13(_mm_set1_ps(p.r13)), r14(_mm_set1_ps(p.r14)),
+        r21(_mm_set1_ps(p.r21)), r22(_mm_set1_ps(p.r22)), r23(_mm_set1_ps(p.r23)), r24(_mm_set1_ps(p.r24)),
+        centreX(_mm_set1_ps(p.centreX)), centreY(_mm_set1_ps(p.centreY)), aspect(_mm_set1_ps(p.aspectFactor)) {}
+
+  static __m128i nearest(__m128 value) {
+    value = _mm_max_ps(value, _mm_set1_ps(-32768.0f));
+    value = _mm_min_ps(value, _mm_set1_ps(32767.0f));
+    return _mm_cvtps_epi32(value);
+  }
+
+  // (sx, sy) of four points, as eight 16-bit numbers: sx in the low half, sy in the high.
+  __m128i project(__m128 x, __m128 y, __m128 z) const {
+    const __m128 one = _mm_set1_ps(1.0f);
+    __m128 u = _mm_setzero_ps();
+    u = _mm_add_ps(u, _mm_mul_ps(r11, x));
+    u = _mm_add_ps(u, _mm_mul_ps(r12, y));
+    u = _mm_add_ps(u, _mm_mul_ps(r13, z));
+    u = _mm_add_ps(u, _mm_mul_ps(r14, one));
+    __m128 v = _mm_setzero_ps();
+    v = _mm_add_ps(v, _mm_mul_ps(r21, x));
+    v = _mm_add_ps(v, _mm_mul_ps(r22, y));
+    v = _mm_add_ps(v, _mm_mul_ps(r23, z));
+    v = _mm_add_ps(v, _mm_mul_ps(r24, one));
+    return _mm_packs_epi32(nearest(_mm_sub_ps(centreX, u)), nearest(_mm_add_ps(centreY, _mm_mul_ps(aspect, v))));
+  }
+
+  static void store(__m128i both, std::int16_t* sx, std::int16_t* sy) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(sx), both);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(sy), _mm_srli_si128(both, 8));
+  }
+
+  __m128 r11, r12, r13, r14, r21, r22, r23, r24, centreX, centreY, aspect;
+};
+#endif
+
+void storeScalar(const ScreenPoint s, std::int16_t* sx, std::int16_t* sy) {
+  *sx = static_cast<std::int16_t>(s.x);
+  *sy = static_cast<std::int16_t>(s.y);
+}
+
+}  // namespace
+
+void projectPoints(const Projection& p, const float* x, const float* y, const double* z, std::size_t count,
+                   std::int16_t* sx, std::int16_t* sy) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  const FourLanes lanes(p);
+  for (; k + 4 <= count; k += 4) {
+    const __m128 zs = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(z + k)), _mm_cvtpd_ps(_mm_loadu_pd(z + k + 2)));
+    FourLanes::store(lanes.project(_mm_loadu_ps(x + k), _mm_loadu_ps(y + k), zs), sx + k, sy + k);
+  }
+#endif
+  for (; k < count; ++k) storeScalar(toScreen(p, x[k], y[k], static_cast<float>(z[k])), sx + k, sy + k);
+}
+
+void projectPointsAt(const Projection& p, const float* x, const float* y, float z, std::size_t count,
+                     std::int16_t* sx, std::int16_t* sy) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  const FourLanes lanes(p);
+  const __m128 zs = _mm_set1_ps(z);
+  for (; k + 4 <= count; k += 4)
+    FourLanes::store(lanes.project(_mm_loadu_ps(x + k), _mm_loadu_ps(y + k), zs), sx + k, sy + k);
+#endif
+  for (; k < count; ++k) storeScalar(toScreen(p, x[k], y[k], z), sx + k, sy + k);
 }
 
 }  // namespace plot

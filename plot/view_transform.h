@@ -11,7 +11,12 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "plot/plot_state.h"
 
@@ -98,10 +103,15 @@ struct ScreenPoint {
 
 // Nearest integer, halves to even, kept within the 16-bit range a pixel position has (a NaN
 // goes to the lower end). The program runs in the default floating-point rounding mode, in
-// which lrint rounds exactly as toolkit::roundHalfEven does.
+// which the conversion rounds exactly as toolkit::roundHalfEven does.
 inline int nearestPixel(float value) {
-  value = std::fmin(std::fmax(value, -32768.0f), 32767.0f);
-  return static_cast<int>(std::lrint(value));
+  if (!(value >= -32768.0f)) value = -32768.0f;   // a NaN too
+  if (value > 32767.0f) value = 32767.0f;
+#if defined(__SSE2__)
+  return _mm_cvtss_si32(_mm_set_ss(value));       // what the batch below does four at a time
+#else
+  return static_cast<int>(std::nearbyint(value));
+#endif
 }
 
 // The projection of one drawing: R's first two rows and the mode's constants, taken once per
@@ -134,5 +144,14 @@ inline ScreenPoint toScreen(const Projection& p, float x, float y, float z) {
   v += p.r24 * 1.0f;
   return {nearestPixel(p.centreX - u), nearestPixel(p.centreY + p.aspectFactor * v)};
 }
+
+// toScreen of `count` points at once: point k of the arrays (z rounded to single) lands at
+// (sx[k], sy[k]). The same operations in the same order as toScreen, so the same pixels;
+// the whole redraw goes through here, a slice of the points at a time.
+void projectPoints(const Projection& p, const float* x, const float* y, const double* z, std::size_t count,
+                   std::int16_t* sx, std::int16_t* sy);
+// The same with one z for every point (the drop of the rays within the box).
+void projectPointsAt(const Projection& p, const float* x, const float* y, float z, std::size_t count,
+                     std::int16_t* sx, std::int16_t* sy);
 
 }  // namespace plot

@@ -247,8 +247,8 @@ TEST(SwapFileTest, TableTextOfAnyBytesReadsBackInThePlotProgram) {
   ASSERT_EQ(st.pointCount, 5);
   const float groups[] = {2, 3, 1, 4, 5};
   for (std::size_t r = 1; r <= 5; ++r) {
-    EXPECT_EQ(st.points[r].group, groups[r - 1]) << "record " << r;
-    EXPECT_EQ(st.points[r].recordNumber, static_cast<std::int32_t>(r));
+    EXPECT_EQ(st.points.at(r).group, groups[r - 1]) << "record " << r;
+    EXPECT_EQ(st.points.at(r).recordNumber, static_cast<std::int32_t>(r));
   }
 }
 

@@ -123,8 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (deleted) continue;
     ++k;
     const std::string where = "record " + std::to_string(r);
-    if (k >= st.points.size()) gyro_fuzz::mismatch(where, "a point", "none");
-    const plot::PlotPoint& pt = st.points[k];
+    if (k > st.points.size()) gyro_fuzz::mismatch(where, "a point", "none");
+    const plot::PlotPoint pt = st.points.at(k);
     const double read[] = {pt.x, pt.y, pt.z};
     for (int i = 1; i <= 3; ++i) {
       const float value = static_cast<float>(toolkit::numericValue(toolkit::fieldText(tk, record, i)));

@@ -229,7 +229,7 @@ TEST(PlotCommand, KeysClicksAndButtons) {
        },
        [](PlotScreen& s) {
          EXPECT_EQ(s.st().view.plotSize, 190);
-         EXPECT_FLOAT_EQ(s.st().points[2].x - s.st().points[1].x, 190);
+         EXPECT_FLOAT_EQ(s.st().points.at(2).x - s.st().points.at(1).x, 190);
        }},
       {"< then Home", 12, "\"<\" Home", 2, nullptr,
        [](PlotScreen& s) {

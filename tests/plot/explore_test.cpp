@@ -64,8 +64,11 @@ struct ExploreScreen {
     st.groupLabels = {"", "SETOSA", "VIRGINICA"};
     s.addPoint(90, 0, 0, 2);
     s.addPoint(0, 0, 90, 1);
-    st.points[1].recordNumber = 2;
-    st.points[2].recordNumber = 1;
+    for (const auto& [point, record] : {std::pair<std::size_t, std::int32_t>{1, 2}, {2, 1}}) {
+      PlotPoint pt = st.points.at(point);
+      pt.recordNumber = record;
+      st.points.set(point, pt);
+    }
     st.explore.swapValues = {{}, {6.5f, 4.5f, 5.5}, {3.0f, 1.0f, 2.0}};
     // The header as start-up reads it (on the text screen), then the plot screen.
     s.p->tk.databasePath = "T.DBF";

@@ -158,8 +158,11 @@ std::string hex(std::uint32_t rgb) {
 TEST(ExportSvg, EveryVisiblePointIsACircleWhereTheScreenDrawsIt) {
   SharingScreen s(12);
   // Two points far out of the plot area, right of it and below it.
-  s.st().points[9].x = 2000;
-  s.st().points[8].z = -3000;
+  PlotPoint right = s.st().points.at(9), below = s.st().points.at(8);
+  right.x = 2000;
+  below.z = -3000;
+  s.st().points.set(9, right);
+  s.st().points.set(8, below);
   const Projection proj = makeProjection(s.st().view);
   const auto palette = device::shownPalette(s.screen());
   const gyro_test::XmlDocument doc = gyro_test::parseXml(svgOf(s));
@@ -168,7 +171,7 @@ TEST(ExportSvg, EveryVisiblePointIsACircleWhereTheScreenDrawsIt) {
   std::vector<gyro_test::XmlElement> circles = doc.all("circle", "points");
   std::size_t expected = 0;
   for (std::int32_t i = 1; i <= s.st().pointCount; ++i) {
-    const PlotPoint& pt = s.st().points[static_cast<std::size_t>(i)];
+    const PlotPoint pt = s.st().points.at(static_cast<std::size_t>(i));
     const ScreenPoint at = toScreen(proj, pt.x, pt.y, static_cast<float>(pt.z));
     const bool inside = at.x + 5 >= 0 && at.x - 5 <= 500 && at.y + 20 + 5 >= 20 && at.y + 20 - 5 <= 469;
     if (!inside) continue;

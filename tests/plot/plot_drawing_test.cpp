@@ -132,7 +132,9 @@ TEST(DrawPlot, RaysStartAtTheOriginAndDropToTheBoxFloor) {
 
   s.st().showRaysFromOrigin = 0;
   s.st().showRaysWithinBox = 1;
-  s.st().points[1].z = -50;
+  plot::PlotPoint moved = s.st().points.at(1);
+  moved.z = -50;
+  s.st().points.set(1, moved);
   const ScreenPoint b = s.at(-50, 0, -50), floor = s.at(-50, 0, -90);
   ASSERT_EQ(floor.x, b.x);
   ASSERT_GT(floor.y, b.y + 10);

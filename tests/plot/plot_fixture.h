@@ -48,7 +48,7 @@ class PlotScreen {
     // The colours the display starts with in VGA: axes attribute 1, graph shift 11.
     p->st.egaAxesColour = mode == 12 ? 1 : 11;
     p->st.vgaGraphColour = mode == 12 ? 11 : 15;
-    p->st.points.assign(1, plot::PlotPoint{});
+    p->st.points.clear();
   }
 
   plot::PlotState& st() { return p->st; }
@@ -61,8 +61,8 @@ class PlotScreen {
     pt.y = y;
     pt.z = z;
     pt.group = group;
-    p->st.points.push_back(pt);
-    p->st.pointCount = static_cast<std::int32_t>(p->st.points.size() - 1);
+    p->st.points.append(pt);
+    p->st.pointCount = static_cast<std::int32_t>(p->st.points.size());
   }
 
   void setGroups(int count) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "tests/plot/plot_fixture.h"
 #include "tests/support/dbf_fixture.h"
 #include "tests/support/run_program.h"
+#include "tests/support/screen_reader.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 #include "toolkit/error_report.h"
@@ -176,6 +178,51 @@ TEST(PlotProgram, RunsAsAProgramWithAKeyScript) {
   EXPECT_TRUE(contains(first, "IRIS.DBF")) << first;
   EXPECT_TRUE(contains(f.folder.read("second.txt"), "X=SEPAL"));
   EXPECT_TRUE(f.unchanged());
+}
+
+// QV3_THREADS changes the speed, never the picture: a cloud large enough to be spread over
+// the threads, with circles and rays from the origin, then with the box, markers and rays
+// within it, still and spinning, gives the same screen on one thread, on three and on as
+// many as the machine has.
+TEST(PlotProgram, TheThreadCountLeavesThePicturesAsTheyAre) {
+  std::vector<std::string> lines = {"SEPAL", "WIDTH", "PETAL", "SPECIES", " 3 ", "SETOSA", "VERSICOLOR",
+                                    "VIRGINICA", "IRIS.DBF", " 40000 "};
+  std::uint32_t state = 99;
+  auto next = [&] {
+    state = state * 1664525u + 1013904223u;
+    return std::to_string((state >> 8) % 10000) + "." + std::to_string(state % 10);
+  };
+  for (int i = 1; i <= 40000; ++i)
+    lines.push_back(next() + "," + next() + "," + next() + "," + std::to_string(i % 4) + "," + std::to_string(i));
+  PlotFolder f(Files{{"QVSWAP.ACE", crlf(lines)}});
+  {
+    auto dev = device::Device::headless("");
+    PlotContext saved(*dev);
+    saved.st.plotTitle = "Spread";
+    saved.st.groupName = "SPECIES";
+    setHomeView(saved.st.view);
+    f.folder.write("SPREAD.GRF", grfFileText(saved));
+  }
+  for (const char* options : {"/D:10001000", "/D:01100110"}) {
+    for (const char* script : {"", "Ctrl+Right idle 3"}) {
+      std::vector<std::uint8_t> first;
+      for (const std::optional<std::string>& threads : {std::optional<std::string>("1"), std::optional<std::string>("3"),
+                                                        std::optional<std::string>()}) {
+        gyro_test::ScopedEnv env("QV3_THREADS", threads);
+        PlotRun run = runInProcess(script, std::string("SPREAD.GRF ") + options);
+        ASSERT_EQ(run.status, device::kScriptEndedStatus) << options << " " << script;
+        ASSERT_EQ(run.p->st.pointCount, 40000);
+        const std::vector<std::uint8_t> pixels = testsupport::screenPixels(run.dev->screen());
+        if (first.empty()) {
+          first = pixels;
+        } else {
+          EXPECT_TRUE(pixels == first) << options << " \"" << script << "\" with QV3_THREADS="
+                                       << threads.value_or("(unset)") << ": "
+                                       << testsupport::firstPixelDifference(first, pixels, run.dev->screen().width());
+        }
+      }
+    }
+  }
 }
 
 // A saved plot named on the command line with "/P": drawn once, printed once, the end, with

@@ -38,7 +38,7 @@ TEST(RotationLoop, PreparesTheHomeViewAndDefaultColours) {
   EXPECT_EQ(s.st().view.yaw, kHomeYaw);
   EXPECT_EQ(s.st().view.angleStep, 5.0f * kStepBase);
   EXPECT_EQ(s.st().view.plotSize, 180);
-  EXPECT_FLOAT_EQ(s.st().points[2].x, 90) << "scaled into the cube";
+  EXPECT_FLOAT_EQ(s.st().points.at(2).x, 90) << "scaled into the cube";
   EXPECT_EQ(s.st().egaAxesColour, 1);
   EXPECT_EQ(s.st().vgaGraphColour, 11);
   EXPECT_EQ(s.st().vgaAxesColour, 8);

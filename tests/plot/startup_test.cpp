@@ -96,18 +96,18 @@ TEST(SwapFile, ReadsNamesLabelsAndRecordsSpreadOverLines) {
   EXPECT_EQ(st.databaseName, "C:\\DATA\\IRIS.DBF");
   EXPECT_EQ(st.recordCount, 150);
   ASSERT_EQ(st.pointCount, 3);
-  ASSERT_EQ(st.points.size(), 4u);
-  EXPECT_EQ(st.points[1].x, 5.1f);
-  EXPECT_EQ(st.points[1].z, 1.4);
-  EXPECT_EQ(st.points[2].x, 4.9f);
-  EXPECT_EQ(st.points[2].y, 3.0f);
-  EXPECT_EQ(st.points[2].z, -1.25);
-  EXPECT_EQ(st.points[2].group, 2.0f);
-  EXPECT_EQ(st.points[2].recordNumber, 2);
-  EXPECT_EQ(st.points[3].x, 1e7f);
-  EXPECT_EQ(st.points[3].y, 0.5f);
-  EXPECT_EQ(st.points[3].z, 123456.789);
-  EXPECT_EQ(st.points[3].recordNumber, 40000);
+  ASSERT_EQ(st.points.size(), 3u);
+  EXPECT_EQ(st.points.at(1).x, 5.1f);
+  EXPECT_EQ(st.points.at(1).z, 1.4);
+  EXPECT_EQ(st.points.at(2).x, 4.9f);
+  EXPECT_EQ(st.points.at(2).y, 3.0f);
+  EXPECT_EQ(st.points.at(2).z, -1.25);
+  EXPECT_EQ(st.points.at(2).group, 2.0f);
+  EXPECT_EQ(st.points.at(2).recordNumber, 2);
+  EXPECT_EQ(st.points.at(3).x, 1e7f);
+  EXPECT_EQ(st.points.at(3).y, 0.5f);
+  EXPECT_EQ(st.points.at(3).z, 123456.789);
+  EXPECT_EQ(st.points.at(3).recordNumber, 40000);
 }
 
 TEST(SwapFile, NoneWithTrailingBlanksIsNoGrouping) {
@@ -149,7 +149,7 @@ TEST(SwapFile, FewerRecordsThanStatedOrNone) {
   PlotState st;
   readSwapFile(st, crlf({"A", "B", "C", "~~NONE", "T.DBF", " 2000000000 "}));
   EXPECT_EQ(st.pointCount, 0);
-  EXPECT_EQ(st.points.size(), 1u);
+  EXPECT_EQ(st.points.size(), 0u);
   EXPECT_LT(st.points.capacity(), 100u) << "a huge stated count must not be allocated up front";
 
   readSwapFile(st, crlf({"A", "B", "C", "~~NONE", "T.DBF", " 10 ", " 1 , 2 , 3 , 1 , 1 ", "", "  "}));
@@ -211,7 +211,7 @@ TEST(SwapFile, DamagedFilesAreReadOrRefusedCleanly) {
     PlotState st;
     try {
       readSwapFile(st, text);
-      EXPECT_EQ(st.points.size(), static_cast<std::size_t>(st.pointCount) + 1) << text;
+      EXPECT_EQ(st.points.size(), static_cast<std::size_t>(st.pointCount)) << text;
       EXPECT_LE(st.pointCount, std::max(st.recordCount, 0)) << text;
       EXPECT_EQ(st.groupLabels.size(), static_cast<std::size_t>(st.groupCount) + 1) << text;
     } catch (const toolkit::ProgramError&) {

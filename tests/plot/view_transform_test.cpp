@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -120,6 +121,51 @@ TEST(ViewProjection, PixelsRoundHalvesToEven) {
   }
   EXPECT_EQ(nearestPixel(1e9f), 32767);
   EXPECT_EQ(nearestPixel(-1e9f), -32768);
+  EXPECT_EQ(nearestPixel(32767.5f), 32767);
+  EXPECT_EQ(nearestPixel(-32768.5f), -32768);
+  EXPECT_EQ(nearestPixel(std::numeric_limits<float>::infinity()), 32767);
+  EXPECT_EQ(nearestPixel(-std::numeric_limits<float>::infinity()), -32768);
+  EXPECT_EQ(nearestPixel(std::numeric_limits<float>::quiet_NaN()), -32768) << "a NaN goes to the lower end";
+}
+
+// The batch projection of a redraw is toScreen point by point (z rounded to single first),
+// for any view and any count, including values that overflow to infinities and NaNs, and
+// views whose pixels fall on halves.
+TEST(ViewProjection, ProjectPointsIsToScreenPointByPoint) {
+  std::mt19937 random(777);
+  std::uniform_real_distribution<float> angle(-40.0f, 40.0f), coordinate(-300.0f, 300.0f);
+  const float extremes[] = {0.0f, -0.0f, 0.5f, 1.5f, 3e38f, -3e38f, 1e20f, 65536.5f};
+  for (int mode : {2, 3, 9, 12}) {
+    for (int view = 0; view < 30; ++view) {
+      PlotView v;
+      setHomeView(v);
+      setProjectionConstants(v, mode);
+      if (view > 0) {   // the home view first: its pixels fall on halves of whole numbers
+        v.pitch = angle(random);
+        v.roll = angle(random);
+        v.yaw = angle(random);
+      }
+      const Projection p = makeProjection(v);
+      const std::size_t count = 37 + static_cast<std::size_t>(view);   // the tails after fours too
+      std::vector<float> x(count), y(count);
+      std::vector<double> z(count);
+      for (std::size_t k = 0; k < count; ++k) {
+        x[k] = k % 5 == 0 ? extremes[k % 8] : coordinate(random);
+        y[k] = k % 3 == 0 ? extremes[(k / 3) % 8] : coordinate(random);
+        z[k] = k % 11 == 0 ? 1e300 : static_cast<double>(coordinate(random)) + 1e-9;
+        if (k % 13 == 0) z[k] = 0.5;
+      }
+      std::vector<std::int16_t> sx(count), sy(count), dx(count), dy(count);
+      projectPoints(p, x.data(), y.data(), z.data(), count, sx.data(), sy.data());
+      projectPointsAt(p, x.data(), y.data(), -90.0f, count, dx.data(), dy.data());
+      for (std::size_t k = 0; k < count; ++k) {
+        const ScreenPoint want = toScreen(p, x[k], y[k], static_cast<float>(z[k]));
+        ASSERT_EQ((ScreenPoint{sx[k], sy[k]}), want) << "mode " << mode << " view " << view << " point " << k << ": "
+                                                     << x[k] << ", " << y[k] << ", " << z[k];
+        ASSERT_EQ((ScreenPoint{dx[k], dy[k]}), toScreen(p, x[k], y[k], -90.0f)) << "mode " << mode << " point " << k;
+      }
+    }
+  }
 }
 
 TEST(MatrixProduct, SumsInOrderFromZero) {
@@ -155,13 +201,12 @@ TEST(MatrixProduct, MismatchedDimensionsReportAStatus) {
 
 PlotState stateWithPoints(const std::vector<std::array<double, 3>>& values) {
   PlotState st;
-  st.points.assign(1, PlotPoint{});
   for (const auto& v : values) {
     PlotPoint pt;
     pt.x = static_cast<float>(v[0]);
     pt.y = static_cast<float>(v[1]);
     pt.z = v[2];
-    st.points.push_back(pt);
+    st.points.append(pt);
   }
   st.pointCount = static_cast<std::int32_t>(values.size());
   return st;
@@ -171,9 +216,9 @@ TEST(ScalePoints, FillsTheCubeAroundTheOrigin) {
   PlotState st = stateWithPoints({{0, 10, 100}, {4, 20, 300}, {2, 30, 200}});
   st.view.plotSize = 180;
   scalePoints(st);
-  const PlotPoint& a = st.points[1];
-  const PlotPoint& b = st.points[2];
-  const PlotPoint& c = st.points[3];
+  const PlotPoint a = st.points.at(1);
+  const PlotPoint b = st.points.at(2);
+  const PlotPoint c = st.points.at(3);
   EXPECT_EQ(a.x, -90);
   EXPECT_EQ(b.x, 90);
   EXPECT_EQ(c.x, 0);
@@ -191,10 +236,10 @@ TEST(ScalePoints, EqualValuesEndOnTheLowFace) {
     st.view.plotSize = 180;
     scalePoints(st);
     for (int i = 1; i <= 3; ++i) {
-      EXPECT_FLOAT_EQ(st.points[static_cast<std::size_t>(i)].x, -90) << "common value " << common;
-      EXPECT_NEAR(st.points[static_cast<std::size_t>(i)].z, -90, 1e-4) << "common value " << common;
+      EXPECT_FLOAT_EQ(st.points.at(static_cast<std::size_t>(i)).x, -90) << "common value " << common;
+      EXPECT_NEAR(st.points.at(static_cast<std::size_t>(i)).z, -90, 1e-4) << "common value " << common;
     }
-    EXPECT_EQ(st.points[2].y, 0) << "common value " << common;
+    EXPECT_EQ(st.points.at(2).y, 0) << "common value " << common;
   }
 }
 
@@ -208,7 +253,7 @@ TEST(ScalePoints, SizeIsClampedTo10And400) {
     st.view.plotSize = c.size;
     scalePoints(st);
     EXPECT_EQ(st.view.plotSize, c.clamped) << "size " << c.size;
-    EXPECT_FLOAT_EQ(st.points[2].x - st.points[1].x, c.clamped) << "size " << c.size;
+    EXPECT_FLOAT_EQ(st.points.at(2).x - st.points.at(1).x, c.clamped) << "size " << c.size;
   }
 }
 
@@ -217,7 +262,7 @@ TEST(ScalePoints, NoPointsChangesOnlyTheSize) {
   st.view.plotSize = 5;
   scalePoints(st);
   EXPECT_EQ(st.view.plotSize, 10);
-  EXPECT_EQ(st.points.size(), 1u);
+  EXPECT_EQ(st.points.size(), 0u);
 }
 
 // "+" eight times grows the cube from 180 to 260; "-" eight times takes it back.
@@ -225,7 +270,8 @@ TEST(ScalePoints, EightGrowsThenEightShrinks) {
   PlotState st = stateWithPoints({{1, 2, 3}, {7, -5, 11}, {4, 0, 8}, {2, 9, -1}});
   st.view.plotSize = 180;
   scalePoints(st);
-  const std::vector<PlotPoint> start(st.points.begin(), st.points.end());
+  std::vector<PlotPoint> start(1);
+  for (std::size_t i = 1; i <= st.points.size(); ++i) start.push_back(st.points.at(i));
   for (int i = 0; i < 8; ++i) {
     st.view.plotSize += 10.0f;
     scalePoints(st);
@@ -233,8 +279,8 @@ TEST(ScalePoints, EightGrowsThenEightShrinks) {
   EXPECT_EQ(st.view.plotSize, 260);
   float minX = 1e9f, maxX = -1e9f;
   for (int i = 1; i <= 4; ++i) {
-    minX = std::min(minX, st.points[static_cast<std::size_t>(i)].x);
-    maxX = std::max(maxX, st.points[static_cast<std::size_t>(i)].x);
+    minX = std::min(minX, st.points.at(static_cast<std::size_t>(i)).x);
+    maxX = std::max(maxX, st.points.at(static_cast<std::size_t>(i)).x);
   }
   EXPECT_FLOAT_EQ(minX, -130);
   EXPECT_FLOAT_EQ(maxX, 130);
@@ -245,9 +291,9 @@ TEST(ScalePoints, EightGrowsThenEightShrinks) {
   EXPECT_EQ(st.view.plotSize, 180);
   for (int i = 1; i <= 4; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    EXPECT_NEAR(st.points[k].x, start[k].x, 1e-3) << "point " << i;
-    EXPECT_NEAR(st.points[k].y, start[k].y, 1e-3) << "point " << i;
-    EXPECT_NEAR(st.points[k].z, start[k].z, 1e-3) << "point " << i;
+    EXPECT_NEAR(st.points.at(k).x, start[k].x, 1e-3) << "point " << i;
+    EXPECT_NEAR(st.points.at(k).y, start[k].y, 1e-3) << "point " << i;
+    EXPECT_NEAR(st.points.at(k).z, start[k].z, 1e-3) << "point " << i;
   }
 }
 

@@ -53,4 +53,20 @@ std::string screenDump(const device::Screen& screen) {
   return out;
 }
 
+std::vector<std::uint8_t> screenPixels(const device::Screen& screen) {
+  return {screen.pixels(), screen.pixels() + static_cast<std::size_t>(screen.width()) * screen.height()};
+}
+
+std::string firstPixelDifference(const std::vector<std::uint8_t>& expected, const std::vector<std::uint8_t>& got,
+                                 int width) {
+  const std::size_t w = static_cast<std::size_t>(width);
+  for (std::size_t k = 0; k < expected.size() && k < got.size(); ++k) {
+    if (expected[k] != got[k]) {
+      return "first at (" + std::to_string(k % w) + ", " + std::to_string(k / w) + "): " + std::to_string(expected[k]) +
+             " expected, " + std::to_string(got[k]) + " got";
+    }
+  }
+  return expected.size() == got.size() ? "none" : "the sizes differ";
+}
+
 }  // namespace testsupport

@@ -2,7 +2,9 @@
 // cells, and a printout of the whole screen for failure messages.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "device/screen.h"
 
@@ -22,5 +24,12 @@ std::string coloursOf(const device::Screen& screen, int row, int first, int last
 // The whole text screen, one numbered line per row in UTF-8 with a column ruler, for
 // failure messages: EXPECT_..(...) << screenDump(dev->screen()).
 std::string screenDump(const device::Screen& screen);
+
+// The pixels of a graphics screen, row by row, for comparing two pictures whole.
+std::vector<std::uint8_t> screenPixels(const device::Screen& screen);
+// Where two such pictures of a screen `width` pixels wide first differ, for failure messages:
+// "first at (x, y): 2 expected, 0 got"; "none" when they agree.
+std::string firstPixelDifference(const std::vector<std::uint8_t>& expected, const std::vector<std::uint8_t>& got,
+                                 int width);
 
 }  // namespace testsupport

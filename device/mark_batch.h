@@ -1,0 +1,56 @@
+// A batch of marks for Console::drawMarks: many points, each stamped with a small shape in
+// its colour and optionally joined by rays, drawn exactly as if one by one with setPixel,
+// drawCircle, drawTurtle and drawLine in the order of the points, each over the ones before.
+//
+// How it is drawn: the shapes are turned into pixel stamps once per batch; the screen rows of
+// the viewport are cut into horizontal bands holding about as many points each, and every band
+// walks all the points in order and draws the part of each that falls inside it. Bands share
+// no pixel, so they are drawn at once on the device's worker threads, and each pixel still
+// ends with the colour of the last point that covers it: the same picture with any number of
+// threads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "device/console.h"
+
+namespace device {
+
+// One shape of a batch.
+struct MarkShape {
+  enum class Kind : std::uint8_t {
+    Pixel,    // setPixel(x, y, colour): also leaves the pen there
+    Circle,   // drawCircle(x, y, radius, colour)
+    Marker,   // setPixel(x, y, 0), then the turtle program from there with the pen colour set
+              // to the look's colour (0-15) first; with no program, the pixel at 0 alone
+  };
+  Kind kind = Kind::Pixel;
+  int radius = 0;                          // Circle
+  const TurtleProgram* marker = nullptr;   // Marker; must outlive the drawMarks call
+};
+
+// How a point looks: its colour and which of the batch's shapes it takes.
+struct MarkLook {
+  int colour = 0;
+  std::uint8_t shape = 0;
+};
+
+struct MarkBatch {
+  std::size_t count = 0;
+  const std::int16_t* x = nullptr;      // the points, in viewport pixels (count of each)
+  const std::int16_t* y = nullptr;
+  const std::uint8_t* look = nullptr;   // each point's index into looks; nullptr: look 0 for all
+  std::span<const MarkLook> looks;      // at most 256; a point whose look is missing draws no mark
+  std::span<const MarkShape> shapes;    // at most 256
+  // After each point's mark: a ray from the origin to the point, then a ray from the point to
+  // its own end (rayEndX[i], rayEndY[i]); both drawn as drawLine draws them, in rayColour.
+  bool rayFromOrigin = false;
+  int originX = 0, originY = 0;
+  const std::int16_t* rayEndX = nullptr;   // nullptr: no second ray
+  const std::int16_t* rayEndY = nullptr;
+  int rayColour = 7;
+};
+
+}  // namespace device
