@@ -32,6 +32,7 @@
 #include "plot/startup.h"
 #include "plot/turntable.h"
 #include "plot/view_transform.h"
+#include "toolkit/dbf_fields.h"
 #include "toolkit/dbf_header.h"
 #include "toolkit/error_report.h"
 #include "toolkit/text.h"
@@ -144,7 +145,7 @@ std::string extract(front::FrontContext& f, const Options& o) {
   openTable(f, table);
   for (std::size_t k = 1; k <= 3; ++k) {
     const int field = fieldOf(f, given[k - 1]);
-    if (checkTypes && !toolkit::isNumericType(f.tk.fieldTypes[static_cast<std::size_t>(field)]))
+    if (checkTypes && !toolkit::isNumericField(f.tk, field))
       fail(kFailed, "the field " + nameOf(f, field) + " is not numeric");
     st.selectedFields[k] = field;
   }

@@ -15,6 +15,7 @@
 
 #include "device/gif.h"
 #include "device/screen.h"
+#include "tests/support/family_table.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/run_program.h"
 #include "tests/support/svg_reader.h"
@@ -162,6 +163,20 @@ TEST_F(GyroRender, TheMissingValueCodesLeaveRecordsOut) {
   folder.write("CODES.mv", "A: -99\r\n");
   ASSERT_EQ(render("-o kept.svg CODES.DBF A B C"), 0) << folder.read("err.txt");
   EXPECT_EQ(gyro_test::parseXml(folder.read("kept.svg")).all("circle", "points").size(), 3u);
+}
+
+// A Visual FoxPro table: its integer, double and currency fields are numbers, its date is not.
+TEST_F(GyroRender, BinaryNumbersAreNumericFields) {
+  gyro_test::FamilyTable table(0x30, {{"N", 'I', 4}, {"D", 'B', 8}, {"C", 'Y', 8, 4}, {"WHEN", 'D', 8}});
+  for (int r = 1; r <= 3; ++r) {
+    table.addRecord({gyro_test::stored(gyro_test::foxInteger(r)), gyro_test::stored(gyro_test::foxDouble(r * 1.5)),
+                     gyro_test::stored(gyro_test::foxCurrency(r * 25000)), gyro_test::text("20260101")});
+  }
+  table.save(folder.path() / "FOX.DBF");
+  ASSERT_EQ(render("-o fox.svg FOX.DBF N D C"), 0) << folder.read("err.txt");
+  EXPECT_EQ(gyro_test::parseXml(folder.read("fox.svg")).all("circle", "points").size(), 3u);
+  EXPECT_EQ(render("-o when.svg FOX.DBF N D WHEN"), 1);
+  EXPECT_NE(folder.read("err.txt").find("the field WHEN is not numeric"), std::string::npos) << folder.read("err.txt");
 }
 
 TEST_F(GyroRender, HelpListsEveryOption) {
