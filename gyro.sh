@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The project's commands:
-#   ./gyro.sh demo    build, then start QV3GYRO on the demo table (an SDL window)
+#   ./gyro.sh demo    build the programs, then start QV3GYRO on the demo table (an SDL window)
 #   ./gyro.sh test    build, then run every test
 #   ./gyro.sh bench   build (optimised), then run the benchmarks
 #   ./gyro.sh build   build only
@@ -43,9 +43,16 @@ build() {
     extra+=(-DGYRO_SANITIZE=ON -DGYRO_BUILD_BENCH=OFF)
   fi
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "${extra[@]}" >/dev/null
-  cmake --build "$dir" -j"$jobs"
+  local targets=()
+  for t in "$@"; do targets+=(--target "$t"); done
+  cmake --build "$dir" -j"$jobs" "${targets[@]}"
   BUILD_DIR=$dir
 }
+
+# What the demo runs: the two programs, the print utility and help viewer they start, and
+# the demo folder (its table made by csv2dbf) with the help texts. The test suites are left
+# for `./gyro.sh test`, so that a first demo opens its window soon.
+demo_targets=(QV3GYRO QV3PLOTS VXPRT vxhelp demo help_texts)
 
 # The fuzz targets, with clang: a build folder of their own, only the libraries they need.
 build_fuzz() {
@@ -68,7 +75,7 @@ case "${1:-}" in
     ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$jobs" --schedule-random
     ;;
   demo)
-    build
+    build "${demo_targets[@]}"
     cd "$BUILD_DIR/demo"
     exec ../bin/QV3GYRO
     ;;
