@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "bench/plot_scene.h"
 #include "device/device.h"
 #include "device/files.h"
 #include "plot/button_bars.h"
@@ -26,50 +27,8 @@
 
 namespace {
 
-// A fixed linear congruential sequence: data values in 0 .. 1000, ten groups.
-struct Sequence {
-  std::uint32_t state = 12345;
-  float next() {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<float>((state >> 8) % 100000) / 100.0f;
-  }
-};
-
-// A plot state of `count` points, as the plot display has it once started.
-struct PlotBench {
-  explicit PlotBench(int count, std::string_view script = "")
-      : dev(device::Device::headless(script)), p(std::make_unique<plot::PlotContext>(*dev)) {
-    plot::setStartValues(*p);
-    p->tk.screenMode = 12;
-    plot::setModeConstants(*p);
-    p->console().setGraphicsMode(12);
-    plot::setPlotViewport(*p);
-    plot::PlotState& st = p->st;
-    st.showBox = 1;
-    st.egaAxesColour = 1;
-    st.vgaGraphColour = 11;
-    st.groupCount = 10;
-    st.groupLabels.assign(11, "LABEL");
-    Sequence seq;
-    st.points.clear();
-    st.points.reserve(static_cast<std::size_t>(count));
-    for (int i = 1; i <= count; ++i) {
-      plot::PlotPoint pt;
-      pt.x = seq.next();
-      pt.y = seq.next();
-      pt.z = seq.next();
-      pt.group = static_cast<float>(i % 10 + 1);
-      pt.recordNumber = i;
-      st.points.append(pt);
-    }
-    st.pointCount = count;
-    plot::scalePoints(st);
-    plot::buildMainBar(*p);
-    plot::drawBarAndReadouts(*p);
-  }
-  std::unique_ptr<device::Device> dev;
-  std::unique_ptr<plot::PlotContext> p;
-};
+using bench::PlotScene;
+using bench::Sequence;
 
 void rates(benchmark::State& state) {
   state.counters["redraws/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -78,7 +37,7 @@ void rates(benchmark::State& state) {
 }
 
 void drawPlotRedraw(benchmark::State& state) {
-  PlotBench b(static_cast<int>(state.range(0)));
+  PlotScene b(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     plot::drawPlot(*b.p);
     benchmark::DoNotOptimize(b.dev->screen().pixels());
@@ -91,7 +50,7 @@ BENCHMARK(drawPlotRedraw)->Arg(1000)->Arg(32000)->Arg(100000)->Arg(1000000)->Uni
 // One auto-rotation step: the command wait finds no key (the script idles), the view turns by
 // angleStep, and the picture is drawn again.
 void autoRotationStep(benchmark::State& state) {
-  PlotBench b(static_cast<int>(state.range(0)), "idle 2000000000");
+  PlotScene b(static_cast<int>(state.range(0)), "idle 2000000000");
   b.p->st.autoRotation.yawUp = 1;
   for (auto _ : state) {
     plot::handlePlotCommand(*b.p);

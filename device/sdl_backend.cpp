@@ -39,6 +39,7 @@
 #include "device/cp437.h"
 #include "device/picture_scaling.h"
 #include "device/screen.h"
+#include "device/sdl_backend.h"
 #include "device/sdl_keymap.h"
 
 namespace device {
@@ -157,6 +158,9 @@ class SdlBackend final : public Backend {
   std::string windowPlace() const override;
   void takeWindowPlace(const std::string& place) override;
 
+  WindowFrames frames() const { return frames_; }
+  RgbImage shownPicture();
+
  private:
   void createWindow();
   void createRenderer();
@@ -214,6 +218,7 @@ class SdlBackend final : public Backend {
   bool dropText_ = false;                  // the text of a key repeat that was dropped
 
   bool suspended_ = false;
+  WindowFrames frames_;
 
   // Without an audio device the queue is kept as a time of its end, so waits still hold.
   double silentQueueEnd_ = 0;
@@ -533,7 +538,9 @@ bool SdlBackend::presentIfDue(const Screen& screen, bool keepPace) {
   // Refreshes are counted from when each present began, so that the time a present takes
   // does not slow the pace.
   lastPresent_ = now();
+  ++frames_.posted;
   present(screen);
+  ++frames_.shown;
   presentedGeneration_ = screen.generation;
   presentedMode_ = screen.mode();
   needsPresent_ = false;
@@ -696,8 +703,29 @@ void SdlBackend::resumeAfterChild() {
   needsPresent_ = true;
 }
 
+RgbImage SdlBackend::shownPicture() {
+  RgbImage picture;
+  SDL_GetRendererOutputSize(renderer_, &picture.width, &picture.height);
+  picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, picture.pixels.data(),
+                           picture.width * 4) != 0)
+    return {};
+  for (std::uint32_t& pixel : picture.pixels) pixel &= 0xFFFFFF;
+  return picture;
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> createSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+WindowFrames windowFrames(Backend& backend) {
+  auto* window = dynamic_cast<SdlBackend*>(&backend);
+  return window ? window->frames() : WindowFrames{};
+}
+
+RgbImage shownPicture(Backend& backend) {
+  auto* window = dynamic_cast<SdlBackend*>(&backend);
+  return window ? window->shownPicture() : RgbImage{};
+}
 
 }  // namespace device
