@@ -7,7 +7,8 @@
 // is drawn as fast as the machine draws it.
 //
 // Threads: the program draws on one (QV3_THREADS, when set, is shown: the drawing's own pool);
-// the window presents on a thread of its own. "shown %" is frames shown / frames drawn.
+// the window presents on a thread of its own. "shown %" is frames shown / frames drawn; the
+// CPU column is the drawing thread's.
 //
 // Run: window_bench
 #include <benchmark/benchmark.h>
@@ -55,16 +56,18 @@ class OwnDisplay {
     const int started = ::posix_spawnp(&server_, "Xvfb", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ready[1]);
-    char number[32] = {};
-    const ssize_t got = started == 0 ? ::read(ready[0], number, sizeof number - 1) : -1;
+    // The server writes the number, then a line end: both must be read before the pipe is
+    // closed, or the server ends for want of a reader.
+    std::string number;
+    char c = 0;
+    while (started == 0 && number.size() < 16 && ::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
     ::close(ready[0]);
-    if (started != 0 || got <= 0) {
+    if (started != 0 || number.empty() || c != '\n') {
       if (started == 0) stop();
       server_ = 0;
       return;
     }
-    display_ = ":" + std::string(number, static_cast<std::size_t>(got));
-    while (!display_.empty() && (display_.back() == '\n' || display_.back() == ' ')) display_.pop_back();
+    display_ = ":" + number;
   }
   ~OwnDisplay() { stop(); }
   const std::string& display() const { return display_; }

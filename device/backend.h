@@ -53,8 +53,9 @@ class Backend {
   virtual const char* name() const = 0;
   // True when a person can type: a finished key script then hands over to live input.
   virtual bool hasLiveInput() const = 0;
-  // Called at every key read and mouse poll: shows the screen (at most once per display
-  // refresh, and only when it changed) and gathers input into `input`.
+  // Called at every key read and mouse poll: has the screen shown when it changed (a window
+  // shows it while the program goes on, at most once per display refresh) and gathers input
+  // into `input`.
   virtual void poll(const Screen& screen, LiveInput& input) = 0;
   // Time: real seconds on a display, virtual seconds headless.
   virtual double now() = 0;

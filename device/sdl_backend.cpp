@@ -5,9 +5,8 @@
 //   videoDriversToTry() which displays count as a display (never SDL's invisible offscreen)
 //   WindowPlace         where a window stands, handed between parent and child
 //   SdlBackend          the window, renderer, textures and audio device of one run
-//   poll()              pumps events, then shows the screen when it changed (paced)
-//   presentIfDue()      at most one present per display refresh
-//   present()           screen -> streaming texture -> (sharp) scaling to the 4:3 picture
+//   poll()              pumps events, then hands the screen to the presenting thread when
+//                       it changed (sdl_presenter.h: upload, sharp scaling and present there)
 //   createWindow()      the largest whole multiple of 640 x 480 the desktop holds
 //   handleEvent()       keys, text input, pointer, window events (keys: sdl_keymap.cpp)
 //   queueTone()         square waves queued on the audio device
@@ -40,6 +39,7 @@
 #include "device/picture_scaling.h"
 #include "device/screen.h"
 #include "device/sdl_backend.h"
+#include "device/sdl_presenter.h"
 #include "device/sdl_keymap.h"
 
 namespace device {
@@ -49,6 +49,8 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr double kToneAmplitude = 0.2 * 32767;  // a square wave at full scale is harsh
 constexpr double kSilentAboveHertz = 20000;     // the suite's "silent pause" tone is 30000 Hz
+// A program that handed the window a new screen this recently is drawing, not waiting.
+constexpr double kBusySeconds = 0.01;
 
 // A window coordinate to the emulated pixel under it, clamped to the screen.
 int windowToScreen(int windowCoordinate, int areaStart, int areaLength, int screenLength) {
@@ -158,51 +160,36 @@ class SdlBackend final : public Backend {
   std::string windowPlace() const override;
   void takeWindowPlace(const std::string& place) override;
 
-  WindowFrames frames() const { return frames_; }
-  RgbImage shownPicture();
+  WindowFrames frames() { return presenter_->frames(); }
+  RgbImage shownPicture() { return presenter_->shownPicture(); }
 
  private:
   void createWindow();
-  void createRenderer();
   void readRefreshRate();
   void openAudio();
-  // Pumps every waiting event into `input`; true when any input came.
+  // Takes every waiting event into `input`; true when any input came. New events are fetched
+  // from the display only while the presenting thread is not presenting (SDL's renderer
+  // watches some of them as they arrive); those already queued are taken at once.
   bool pumpEvents(const Screen& screen, LiveInput& input);
   bool handleEvent(const SDL_Event& event, LiveInput& input);
   void handleKeyDown(const SDL_KeyboardEvent& key, LiveInput& input);
   void movePointer(int windowX, int windowY, LiveInput& input);
-  // Shows the screen if it changed or the window needs it, at most once per display refresh;
-  // true when it did. With `keepPace` a changed screen waits for the next refresh (a poll);
-  // without, it is left for a later call (the steps of a sleep).
-  bool presentIfDue(const Screen& screen, bool keepPace);
-  void present(const Screen& screen);
-  void drawPicture(int width, int height);
+  // Hands the screen to the presenting thread if it changed or the window needs it again;
+  // true when it did. A hidden or minimised window is given nothing until it is seen again.
+  bool showIfChanged(const Screen& screen);
   void toggleFullScreen();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* screenTexture_ = nullptr;   // the emulated screen at its own size
-  int textureWidth_ = 0, textureHeight_ = 0;
-  SDL_Texture* scaledTexture_ = nullptr;   // the screen enlarged by whole pixels (sharp scaling)
-  int scaledWidth_ = 0, scaledHeight_ = 0;
-  bool targetTextures_ = false;            // the renderer can draw into textures
-  int maxTextureWidth_ = 0, maxTextureHeight_ = 0;   // 0: no limit given
+  std::unique_ptr<SdlPresenter> presenter_;   // owns the renderer, on its own thread
   SDL_AudioDeviceID audio_ = 0;
   bool audioDriverStarted_ = false;        // a driver started by name, stopped by hand
 
-  // Frame pacing: at most one present per display refresh, so that a program that redraws as
-  // fast as it can (the plot's auto-rotation) is paced by the display. With vsync the present
-  // itself waits for the refresh, so it may start a little early (and a driver that claims
-  // vsync without waiting still gives no more than 5% over); without vsync the whole interval
-  // is kept here.
-  bool vsync_ = false;
-  double refreshSeconds_ = 1.0 / 60;
-  double lastPresent_ = -1e9;
+  // What the presenting thread was last given: a screen whose generation (and mode) it has
+  // already been handed is not handed again.
   bool needsPresent_ = true;               // exposed, resized, shown again
-  std::uint64_t presentedGeneration_ = 0;
-  int presentedMode_ = -1;
-  std::uint64_t polledGeneration_ = 0;     // the generation the last poll saw
-  bool firstPoll_ = true;
+  double lastPost_ = -1e9;                 // when a poll last handed a screen over
+  std::uint64_t postedGeneration_ = 0;
+  int postedMode_ = -1;
 
   // The emulated screen's size at the last poll, and the screen the polls show: a warp reads
   // that screen's size as it is now, since the program may have changed the mode (and reset
@@ -218,7 +205,6 @@ class SdlBackend final : public Backend {
   bool dropText_ = false;                  // the text of a key repeat that was dropped
 
   bool suspended_ = false;
-  WindowFrames frames_;
 
   // Without an audio device the queue is kept as a time of its end, so waits still hold.
   double silentQueueEnd_ = 0;
@@ -240,27 +226,21 @@ SdlBackend::SdlBackend() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throwNoDisplay(sdlError());
   try {
     createWindow();
-    createRenderer();
+    presenter_ = std::make_unique<SdlPresenter>(window_);
   } catch (...) {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
     throw;
   }
+  readRefreshRate();
   openAudio();
   SDL_StartTextInput();
-  // Black until the program's first poll shows its screen.
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
 }
 
 SdlBackend::~SdlBackend() {
   if (audio_) SDL_CloseAudioDevice(audio_);
   if (audioDriverStarted_) SDL_AudioQuit();
-  if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
-  if (screenTexture_) SDL_DestroyTexture(screenTexture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  presenter_.reset();   // the thread ends and takes the renderer with it
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -288,7 +268,6 @@ void SdlBackend::createWindow() {
   window_ = SDL_CreateWindow("GYRO", x, y, width, height, flags);
   if (!window_) throwNoDisplay(sdlError());
   SDL_SetWindowMinimumSize(window_, 320, 240);
-  readRefreshRate();
 }
 
 // The refresh interval of the display the window is on (60 Hz when the display does not say).
@@ -297,22 +276,7 @@ void SdlBackend::readRefreshRate() {
   const int display = SDL_GetWindowDisplayIndex(window_);
   const bool known = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 &&
                      mode.refresh_rate > 0;
-  refreshSeconds_ = 1.0 / (known ? mode.refresh_rate : 60);
-}
-
-void SdlBackend::createRenderer() {
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) throwNoDisplay(sdlError());
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    // The software renderer reports vsync but does not wait for the display: it is paced here.
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
-             (info.flags & SDL_RENDERER_SOFTWARE) == 0;
-    targetTextures_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    maxTextureWidth_ = info.max_texture_width;
-    maxTextureHeight_ = info.max_texture_height;
-  }
+  presenter_->setRefreshSeconds(1.0 / (known ? mode.refresh_rate : 60));
 }
 
 // ALSA, on a machine without a sound card, fills standard error with complaints before it
@@ -350,13 +314,22 @@ void SdlBackend::openAudio() {
 void SdlBackend::poll(const Screen& screen, LiveInput& input) {
   if (suspended_) return;
   const bool gotInput = pumpEvents(screen, input);
-  const bool changed = firstPoll_ || screen.generation != polledGeneration_;
-  polledGeneration_ = screen.generation;
-  firstPoll_ = false;
-  const bool presented = presentIfDue(screen, true);
+  if (showIfChanged(screen)) lastPost_ = now();
   // An idle wait loop polls without pause: give the core back for a moment. Never longer,
-  // and never while the picture changes from poll to poll (auto-rotation).
-  if (!gotInput && !changed && !presented) SDL_Delay(1);
+  // and never while the picture keeps changing (an auto-rotation drawing as fast as it can
+  // polls once or twice between two pictures).
+  if (!gotInput && now() - lastPost_ > kBusySeconds) SDL_Delay(1);
+}
+
+bool SdlBackend::showIfChanged(const Screen& screen) {
+  const bool changed = screen.generation != postedGeneration_ || screen.mode() != postedMode_;
+  if (!changed && !needsPresent_) return false;
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return false;
+  presenter_->post(screen);
+  postedGeneration_ = screen.generation;
+  postedMode_ = screen.mode();
+  needsPresent_ = false;
+  return true;
 }
 
 bool SdlBackend::pumpEvents(const Screen& screen, LiveInput& input) {
@@ -367,9 +340,14 @@ bool SdlBackend::pumpEvents(const Screen& screen, LiveInput& input) {
     input.releaseButtons();
     releaseButtons_ = false;
   }
+  {
+    std::unique_lock<std::mutex> sdl(presenter_->sdlLock(), std::try_to_lock);
+    if (sdl.owns_lock()) SDL_PumpEvents();
+  }
   bool gotInput = false;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) gotInput = handleEvent(event, input) || gotInput;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    gotInput = handleEvent(event, input) || gotInput;
   return gotInput;
 }
 
@@ -402,10 +380,7 @@ bool SdlBackend::handleEvent(const SDL_Event& event, LiveInput& input) {
       return false;
     case SDL_RENDER_DEVICE_RESET:
       // The textures are lost with the device; make them again at the next present.
-      if (screenTexture_) SDL_DestroyTexture(screenTexture_);
-      if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
-      screenTexture_ = scaledTexture_ = nullptr;
-      textureWidth_ = textureHeight_ = scaledWidth_ = scaledHeight_ = 0;
+      presenter_->texturesLost();
       needsPresent_ = true;
       return false;
     case SDL_KEYDOWN:
@@ -509,102 +484,10 @@ void SdlBackend::setPointerVisible(bool visible) {
 }
 
 void SdlBackend::toggleFullScreen() {
+  const std::lock_guard<std::mutex> sdl(presenter_->sdlLock());
   const bool fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, fullScreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   needsPresent_ = true;
-}
-
-// --- the picture -----------------------------------------------------------------------------
-
-bool SdlBackend::presentIfDue(const Screen& screen, bool keepPace) {
-  const bool changed = screen.generation != presentedGeneration_ || screen.mode() != presentedMode_;
-  if (!changed && !needsPresent_) return false;
-  const bool unseen = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
-  if (unseen && !(changed && keepPace)) return false;
-  const double earliest = lastPresent_ + (vsync_ && !unseen ? 0.95 : 1.0) * refreshSeconds_;
-  const double early = earliest - now();
-  if (early > 0) {
-    if (!keepPace || !changed) return false;
-    std::this_thread::sleep_for(std::chrono::duration<double>(early));
-  }
-  if (unseen) {
-    // Nothing is shown, yet a program that redraws without pause keeps the display's pace
-    // (the window shows the screen again when it is restored).
-    presentedGeneration_ = screen.generation;
-    presentedMode_ = screen.mode();
-    lastPresent_ = now();
-    return false;
-  }
-  // Refreshes are counted from when each present began, so that the time a present takes
-  // does not slow the pace.
-  lastPresent_ = now();
-  ++frames_.posted;
-  present(screen);
-  ++frames_.shown;
-  presentedGeneration_ = screen.generation;
-  presentedMode_ = screen.mode();
-  needsPresent_ = false;
-  return true;
-}
-
-void SdlBackend::present(const Screen& screen) {
-  const RgbImage image = renderScreen(screen);
-  if (image.width <= 0 || image.height <= 0) return;
-  if (!screenTexture_ || textureWidth_ != image.width || textureHeight_ != image.height) {
-    if (screenTexture_) SDL_DestroyTexture(screenTexture_);
-    // RGB888 is 0x00RRGGBB in a 32-bit word: the image's own layout, uploaded as it is.
-    screenTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                       SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
-    if (!screenTexture_) return;
-    SDL_SetTextureBlendMode(screenTexture_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(screenTexture_, SDL_ScaleModeNearest);
-    textureWidth_ = image.width;
-    textureHeight_ = image.height;
-  }
-  SDL_UpdateTexture(screenTexture_, nullptr, image.pixels.data(),
-                    image.width * static_cast<int>(sizeof(std::uint32_t)));
-  drawPicture(image.width, image.height);
-  SDL_RenderPresent(renderer_);
-}
-
-// Enlarging by an uneven factor with plain pixel repetition makes rows of unequal height (a
-// 640 x 200 screen grows 4.8 times); smoothing the whole picture blurs every edge over as
-// many pixels as the factor. So a picture that is not a whole multiple of the screen is first
-// enlarged by whole pixels, sharply, to the next multiple above it, and only that is smoothed
-// down to the picture's size (picture_scaling.h).
-void SdlBackend::drawPicture(int width, int height) {
-  int outputWidth = 0, outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  const PictureArea area = monitorArea(outputWidth, outputHeight);
-  const SDL_Rect target{area.x, area.y, area.w, area.h};
-
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-
-  const ScalingPlan plan = scalingPlan(width, height, area.w, area.h, targetTextures_,
-                                       maxTextureWidth_, maxTextureHeight_);
-  if (!plan.smooth) {
-    SDL_RenderCopy(renderer_, screenTexture_, nullptr, &target);
-    return;
-  }
-  if (!scaledTexture_ || scaledWidth_ != plan.enlarged.width || scaledHeight_ != plan.enlarged.height) {
-    if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
-    scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                       plan.enlarged.width, plan.enlarged.height);
-    scaledWidth_ = scaledTexture_ ? plan.enlarged.width : 0;
-    scaledHeight_ = scaledTexture_ ? plan.enlarged.height : 0;
-    if (scaledTexture_) {
-      SDL_SetTextureBlendMode(scaledTexture_, SDL_BLENDMODE_NONE);
-      SDL_SetTextureScaleMode(scaledTexture_, SDL_ScaleModeLinear);
-    }
-  }
-  if (!scaledTexture_ || SDL_SetRenderTarget(renderer_, scaledTexture_) != 0) {
-    SDL_RenderCopy(renderer_, screenTexture_, nullptr, &target);
-    return;
-  }
-  SDL_RenderCopy(renderer_, screenTexture_, nullptr, nullptr);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &target);
 }
 
 // --- time ------------------------------------------------------------------------------------
@@ -619,7 +502,7 @@ void SdlBackend::sleep(double seconds, const Screen& screen, LiveInput& input) {
   do {
     if (!suspended_) {
       pumpEvents(screen, input);
-      presentIfDue(screen, false);
+      showIfChanged(screen);
     }
     const double left = end - now();
     if (left <= 0) break;
@@ -660,6 +543,7 @@ double SdlBackend::queuedSoundSeconds() {
 void SdlBackend::suspendForChild() {
   if (suspended_) return;
   suspended_ = true;
+  const std::lock_guard<std::mutex> sdl(presenter_->sdlLock());
   SDL_HideWindow(window_);
   SDL_PumpEvents();
 }
@@ -676,6 +560,7 @@ std::string SdlBackend::windowPlace() const {
 void SdlBackend::takeWindowPlace(const std::string& text) {
   const std::optional<WindowPlace> place = parseWindowPlace(text.c_str());
   if (!place) return;
+  const std::lock_guard<std::mutex> sdl(presenter_->sdlLock());
   const bool fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   if (place->fullScreen) {
     // The window keeps its own size for when full screen is left again.
@@ -691,6 +576,7 @@ void SdlBackend::takeWindowPlace(const std::string& text) {
 void SdlBackend::resumeAfterChild() {
   if (!suspended_) return;
   suspended_ = false;
+  const std::lock_guard<std::mutex> sdl(presenter_->sdlLock());
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
   // What was typed or clicked at the child's window is not meant for this one.
@@ -701,17 +587,6 @@ void SdlBackend::resumeAfterChild() {
   dropText_ = false;
   releaseButtons_ = true;
   needsPresent_ = true;
-}
-
-RgbImage SdlBackend::shownPicture() {
-  RgbImage picture;
-  SDL_GetRendererOutputSize(renderer_, &picture.width, &picture.height);
-  picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, picture.pixels.data(),
-                           picture.width * 4) != 0)
-    return {};
-  for (std::uint32_t& pixel : picture.pixels) pixel &= 0xFFFFFF;
-  return picture;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "device/mouse.h"
 #include "device/keys.h"
 #include "device/screen.h"
+#include "device/sdl_backend.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
@@ -110,7 +111,9 @@ class SdlBackendTest : public ::testing::Test {
     return area;
   }
 
+  // The window is changed from the test's thread: first the presenting thread is let finish.
   void resizeWindow(int width, int height) {
+    if (backend_) device::shownPicture(*backend_);
     SDL_SetWindowSize(window_, width, height);
     SDL_PumpEvents();
     int w = 0, h = 0;
@@ -119,25 +122,21 @@ class SdlBackendTest : public ::testing::Test {
     ASSERT_EQ(h, height);
   }
 
-  // The colour the window shows at a point, 0xRRGGBB.
+  // The colour the window shows at a point, 0xRRGGBB, once it has shown what it was given.
   Uint32 shownAt(int x, int y) const {
-    SDL_Renderer* renderer = SDL_GetRenderer(window_);
-    Uint32 pixel = 0;
-    SDL_Rect one{x, y, 1, 1};
-    EXPECT_EQ(SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB888, &pixel, 4), 0)
-        << SDL_GetError();
-    return pixel & 0xFFFFFF;
+    int width = 0, height = 0;
+    const std::vector<Uint32> shown = shownPicture(width, height);
+    EXPECT_TRUE(x >= 0 && y >= 0 && x < width && y < height) << x << ", " << y;
+    return x >= 0 && y >= 0 && x < width && y < height ? shown[static_cast<std::size_t>(y) * width + x] : 0;
   }
 
-  // The whole picture the window shows, 0xRRGGBB, row by row.
+  // The whole picture the window shows, 0xRRGGBB, row by row (read by the presenting thread,
+  // after the last screen handed to it).
   std::vector<Uint32> shownPicture(int& width, int& height) const {
-    SDL_Renderer* renderer = SDL_GetRenderer(window_);
-    SDL_GetRendererOutputSize(renderer, &width, &height);
-    std::vector<Uint32> pixels(static_cast<std::size_t>(width) * height);
-    EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4), 0)
-        << SDL_GetError();
-    for (Uint32& pixel : pixels) pixel &= 0xFFFFFF;
-    return pixels;
+    device::RgbImage picture = device::shownPicture(*backend_);
+    width = picture.width;
+    height = picture.height;
+    return std::move(picture.pixels);
   }
 
   gyro_test::ScopedEnv video_{"SDL_VIDEODRIVER", "dummy"};
@@ -510,6 +509,7 @@ TEST_F(SdlBackendTest, AHiddenWindowShowsTheLatestScreenWhenItComesBack) {
   std::fill(screen_.pixels(), screen_.pixels() + 640 * 480, std::uint8_t{4});
   screen_.touch();
   backend_->poll(screen_, input_);
+  EXPECT_EQ(shownAt(400, 300), device::paletteToRgb(device::defaultPalette()[4]));
   SDL_HideWindow(window_);
   for (std::uint8_t colour : {std::uint8_t{5}, std::uint8_t{6}}) {
     std::fill(screen_.pixels(), screen_.pixels() + 640 * 480, colour);
