@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "device/device.h"
+#include "device/program_exit.h"
+#include "toolkit/error_report.h"
 
 namespace gyro_fuzz {
 
@@ -38,22 +40,7 @@ inline std::string_view textOf(const std::uint8_t* data, std::size_t size) {
 // normal end. Every other exception leaves the target, and libFuzzer reports it as a crash.
 // True when `read` returned normally.
 template <class Read>
-bool readsCleanly(Read&& read);
-
-// Stops the run (libFuzzer keeps the input) when a round trip did not give back what it
-// wrote: `what` says which value, `wrote` and `read` what it was and what came back.
-[[noreturn]] void mismatch(const std::string& what, std::string_view wrote, std::string_view read);
-inline void expectSame(const std::string& what, std::string_view wrote, std::string_view read) {
-  if (wrote != read) mismatch(what, wrote, read);
-}
-
-}  // namespace gyro_fuzz
-
-#include "device/program_exit.h"
-#include "toolkit/error_report.h"
-
-template <class Read>
-bool gyro_fuzz::readsCleanly(Read&& read) {
+bool readsCleanly(Read&& read) {
   try {
     read();
     return true;
@@ -63,3 +50,12 @@ bool gyro_fuzz::readsCleanly(Read&& read) {
     return false;
   }
 }
+
+// Stops the run (libFuzzer keeps the input) when a round trip did not give back what it
+// wrote: `what` says which value, `wrote` and `read` what it was and what came back.
+[[noreturn]] void mismatch(const std::string& what, std::string_view wrote, std::string_view read);
+inline void expectSame(const std::string& what, std::string_view wrote, std::string_view read) {
+  if (wrote != read) mismatch(what, wrote, read);
+}
+
+}  // namespace gyro_fuzz
