@@ -205,6 +205,7 @@ class SdlBackend final : public Backend {
   bool dropText_ = false;                  // the text of a key repeat that was dropped
 
   bool suspended_ = false;
+  std::optional<WindowPlace> placeWhenShown_;   // a child's place, taken when shown again
 
   // Without an audio device the queue is kept as a time of its end, so waits still hold.
   double silentQueueEnd_ = 0;
@@ -553,6 +554,14 @@ std::string SdlBackend::windowPlace() const {
   SDL_GetWindowPosition(window_, &place.x, &place.y);
   SDL_GetWindowSize(window_, &place.width, &place.height);
   place.fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  // The place is the frame's: a window opened at a place has its frame put there by the
+  // desktop, so the inside's position less the frame's edges (or the window would creep down
+  // the screen by a title bar at every hand-over).
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (!place.fullScreen && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+    place.x -= left;
+    place.y -= top;
+  }
   return std::to_string(place.x) + " " + std::to_string(place.y) + " " + std::to_string(place.width) +
          " " + std::to_string(place.height) + " " + (place.fullScreen ? "1" : "0");
 }
@@ -568,7 +577,8 @@ void SdlBackend::takeWindowPlace(const std::string& text) {
   } else {
     if (fullScreen) SDL_SetWindowFullscreen(window_, 0);
     SDL_SetWindowSize(window_, place->width, place->height);
-    SDL_SetWindowPosition(window_, place->x, place->y);
+    // Moved once it is shown again: a hidden window is no desktop's to place by its frame.
+    placeWhenShown_ = place;
   }
   needsPresent_ = true;
 }
@@ -578,6 +588,14 @@ void SdlBackend::resumeAfterChild() {
   suspended_ = false;
   const std::lock_guard<std::mutex> sdl(presenter_->sdlLock());
   SDL_ShowWindow(window_);
+  if (placeWhenShown_) {
+    // The place is the frame's (windowPlace); SDL moves a window by its inside, taking off
+    // the frame's edges when it knows them, so they are put back here.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = 0;
+    SDL_SetWindowPosition(window_, placeWhenShown_->x + left, placeWhenShown_->y + top);
+    placeWhenShown_.reset();
+  }
   SDL_RaiseWindow(window_);
   // What was typed or clicked at the child's window is not meant for this one.
   SDL_PumpEvents();

@@ -579,6 +579,10 @@ TEST_F(SdlBackendTest, TakesTheWindowPlaceAChildLeft) {
   SDL_GetWindowSize(window_, &width, &height);
   EXPECT_EQ(width, 800);
   EXPECT_EQ(height, 600);
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  EXPECT_EQ(x, 50);
+  EXPECT_EQ(y, 60);
 }
 
 // The command interpreter hands the place down (QV3_WINDOW) and back (QV3_WINDOW_STATE): a
