@@ -135,6 +135,9 @@ class Console {
     std::vector<std::ptrdiff_t> offset;  // the same as offsets into the pixel array
   };
   std::vector<CircleStamp> circleStamps_;
+  // The layers of drawMarks, one for each slice of points after the first (mark_batch.cpp),
+  // kept from batch to batch so that a redraw allocates nothing.
+  std::vector<std::vector<std::uint8_t>> layers_;
   const CircleStamp& circleStamp(int radius);
   // Turtle strings compiled before (the point markers are drawn once per point).
   std::vector<std::pair<std::string, TurtleProgram>> turtleCache_;

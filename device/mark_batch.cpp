@@ -1,15 +1,20 @@
-// Console::drawMarks: the shapes as stamps, the bands, and the drawing of one band.
+// Console::drawMarks: the shapes as stamps, the layers, and the drawing of one slice.
 //
-//   shapeStamp        a shape as the pixels it sets around its point, and where it leaves the pen
-//   bandEdges         the rows of the viewport cut into bands of about equal numbers of points
-//   drawBand          every point's part inside one band, in the order of the points
-//   drawMarks         the batch: stamps, bands on the worker threads, the pen as left behind
+//   Stamp, markerStamp   a shape as the pixels it sets around its point, and where it leaves the pen
+//   Canvas               where a slice draws: the screen itself, or a layer of the viewport's size
+//   drawSlice            the points of one slice in their order, each mark and ray clipped
+//   mergeLayers          the layers over the screen in the order of their slices, row by row
+//   drawMarks            the batch: stamps, slices on the worker threads, the pen as left behind
 #include "device/mark_batch.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "device/device.h"
 #include "device/raster.h"
@@ -25,8 +30,7 @@ constexpr int kLookColour = -1;
 // The pixels one shape sets around its point, each with its final colour (a later pixel of
 // the same shape over an earlier one keeps only the later), and what it does to the pen.
 struct Stamp {
-  std::vector<int> dx, dy;
-  std::vector<std::ptrdiff_t> offset;   // dy * screen width + dx
+  std::vector<int> dx, dy;               // row by row
   std::vector<int> colour;              // an attribute, or kLookColour
   bool lookColourOnly = true;
   int left = 0, right = 0, top = 0, bottom = 0;   // dx and dy lie within these
@@ -40,22 +44,22 @@ struct Stamp {
     dy.push_back(y);
     colour.push_back(c);
   }
-  // Keeps the last colour of each pixel, and works out the offsets and the extent.
-  void finish(int width) {
+  // Keeps the last colour of each pixel, puts them row by row and works out the extent.
+  void finish() {
     std::vector<std::pair<std::pair<int, int>, int>> last;
     for (std::size_t k = dx.size(); k-- > 0;) {
       const std::pair<int, int> at{dx[k], dy[k]};
       if (std::none_of(last.begin(), last.end(), [&](const auto& p) { return p.first == at; }))
         last.push_back({at, colour[k]});
     }
-    std::sort(last.begin(), last.end());   // row by row, for the writes
+    std::sort(last.begin(), last.end(), [](const auto& a, const auto& b) {   // row by row
+      return std::pair(a.first.second, a.first.first) < std::pair(b.first.second, b.first.first);
+    });
     dx.clear();
     dy.clear();
     colour.clear();
-    offset.clear();
     for (const auto& [at, c] : last) {
       add(at.first, at.second, c);
-      offset.push_back(static_cast<std::ptrdiff_t>(at.second) * width + at.first);
       left = std::min(left, at.first);
       right = std::max(right, at.first);
       top = std::min(top, at.second);
@@ -66,7 +70,7 @@ struct Stamp {
 };
 
 // A marker program run from (0, 0) with the pen in the look's colour.
-Stamp markerStamp(const TurtleProgram* program, int width) {
+Stamp markerStamp(const TurtleProgram* program) {
   Stamp stamp;
   stamp.movesPen = true;
   stamp.add(0, 0, 0);
@@ -96,124 +100,150 @@ Stamp markerStamp(const TurtleProgram* program, int width) {
     stamp.setsPenColour = true;
     stamp.penColour = penColour;
   }
-  stamp.finish(width);
+  stamp.finish();
   return stamp;
 }
 
-// A look made ready for drawing: its attribute and its stamp.
+// A look made ready for drawing: its attribute and its stamp (nullptr: no mark).
 struct ReadyLook {
   std::uint8_t attribute = 0;
-  int colour = 0;
   const Stamp* stamp = nullptr;
 };
 
-struct BandJob {
-  Screen* screen = nullptr;
-  ViewportClip clip;
+// A layer pixel no point of its slice has set.
+constexpr std::uint8_t kUnset = 0xFF;
+
+// The most pixels (and rows) a shape may have for the shorter road of drawSlice: the small
+// circles and dots of a cloud.
+constexpr std::size_t kMostUniformPixels = 64;
+
+// Where one slice draws: pixels[y * width + x] for (x, y) inside `clip`; a point at viewport
+// pixel (px, py) sits at (px + originX, py + originY). The screen itself, or a layer covering
+// just the viewport.
+struct Canvas {
+  std::uint8_t* pixels = nullptr;
+  std::int64_t width = 0;
+  ViewportClip clip;   // in the canvas's own pixels; originX/Y place the viewport's (0, 0)
+};
+
+// What all slices share.
+struct Job {
   const MarkBatch* batch = nullptr;
   std::array<ReadyLook, 256> looks{};
   bool rays = false;
-  int reachAbove = 0, reachBelow = 0;   // the farthest any stamp reaches up (<= 0) and down
+  // Set when every look stamps this one shape, all in the look's colour, and no rays are
+  // drawn (a cloud of circles or dots): drawSlice then takes a shorter road.
+  const Stamp* uniform = nullptr;
 };
 
-void stampAt(std::uint8_t* pixels, std::int64_t width, const ViewportClip& band, const Stamp& s, std::uint8_t attribute,
-             std::int64_t cx, std::int64_t cy) {
-  const std::size_t n = s.offset.size();
-  if (cx + s.left >= band.x1 && cx + s.right <= band.x2 && cy + s.top >= band.y1 && cy + s.bottom <= band.y2) {
-    std::uint8_t* centre = pixels + cy * width + cx;
-    if (s.lookColourOnly) {
-      for (std::size_t k = 0; k < n; ++k) centre[s.offset[k]] = attribute;
-    } else {
-      for (std::size_t k = 0; k < n; ++k)
-        centre[s.offset[k]] = s.colour[k] == kLookColour ? attribute : static_cast<std::uint8_t>(s.colour[k]);
-    }
-    return;
-  }
-  for (std::size_t k = 0; k < n; ++k) {
+// A stamp's pixel `k` in the point's colour, or in its own.
+std::uint8_t colourOf(const Stamp& s, std::size_t k, std::uint8_t attribute) {
+  return s.colour[k] == kLookColour ? attribute : static_cast<std::uint8_t>(s.colour[k]);
+}
+
+void stampClipped(const Canvas& canvas, const Stamp& s, std::uint8_t attribute, std::int64_t cx, std::int64_t cy) {
+  for (std::size_t k = 0; k < s.dx.size(); ++k) {
     const std::int64_t px = cx + s.dx[k], py = cy + s.dy[k];
-    if (band.inside(px, py))
-      pixels[py * width + px] = s.colour[k] == kLookColour ? attribute : static_cast<std::uint8_t>(s.colour[k]);
+    if (canvas.clip.inside(px, py)) canvas.pixels[py * canvas.width + px] = colourOf(s, k, attribute);
   }
 }
 
-// Every point's part inside screen rows top .. bottom, in the order of the points.
-void drawBand(const BandJob& job, int top, int bottom) {
-  ViewportClip band = job.clip;
-  band.y1 = std::max(band.y1, top);
-  band.y2 = std::min(band.y2, bottom);
-  if (band.y1 > band.y2 || band.x1 > band.x2) return;
+void lineOn(const Canvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+            std::uint8_t attribute) {
+  std::uint8_t* const pixels = canvas.pixels;
+  const std::int64_t width = canvas.width;
+  raster::forEachLinePixel(canvas.clip, x1, y1, x2, y2,
+                           [&](std::int64_t x, std::int64_t y) { pixels[y * width + x] = attribute; });
+}
+
+// The shorter road: one shape in the looks' colours, no rays. What the loop reads is held in
+// locals, so that the pixel stores (bytes, which may alias anything) do not make the compiler
+// fetch it again for every pixel.
+void drawUniformSlice(const Job& job, const Canvas& canvas, std::size_t first, std::size_t last) {
   const MarkBatch& b = *job.batch;
-  std::uint8_t* pixels = job.screen->pixels();
-  const std::int64_t width = job.screen->width();
-  const std::int64_t ox = job.clip.originX, oy = job.clip.originY;
+  const Stamp& stamp = *job.uniform;
+  const std::size_t n = stamp.dx.size();
+  std::array<std::ptrdiff_t, kMostUniformPixels> offset{};
+  for (std::size_t k = 0; k < n; ++k) offset[k] = static_cast<std::ptrdiff_t>(stamp.dy[k]) * canvas.width + stamp.dx[k];
+  std::array<std::int16_t, 256> attribute;   // -1: the look draws no mark
+  for (std::size_t k = 0; k < attribute.size(); ++k)
+    attribute[k] = job.looks[k].stamp != nullptr ? job.looks[k].attribute : std::int16_t{-1};
+  const std::int16_t* const xs = b.x;
+  const std::int16_t* const ys = b.y;
+  const std::uint8_t* const looks = b.look;
+  std::uint8_t* const pixels = canvas.pixels;
+  const std::int64_t width = canvas.width;
+  const ViewportClip& clip = canvas.clip;
+  const std::int64_t ox = clip.originX, oy = clip.originY;
+  // A mark wholly inside: its point (in viewport pixels) within these.
+  const std::int64_t xLow = clip.x1 - stamp.left - ox, yLow = clip.y1 - stamp.top - oy;
+  const std::int64_t xHigh = clip.x2 - stamp.right - ox, yHigh = clip.y2 - stamp.bottom - oy;
+  const std::uint64_t xSpan = static_cast<std::uint64_t>(xHigh - xLow), ySpan = static_cast<std::uint64_t>(yHigh - yLow);
+  const bool fits = xHigh >= xLow && yHigh >= yLow;
+  for (std::size_t i = first; i < last; ++i) {
+    const int a = attribute[looks != nullptr ? looks[i] : 0];
+    if (a < 0) continue;
+    const std::int64_t x = xs[i], y = ys[i];
+    if (fits && static_cast<std::uint64_t>(x - xLow) <= xSpan && static_cast<std::uint64_t>(y - yLow) <= ySpan) {
+      std::uint8_t* centre = pixels + (y + oy) * width + (x + ox);
+      for (std::size_t k = 0; k < n; ++k) centre[offset[k]] = static_cast<std::uint8_t>(a);
+    } else {
+      stampClipped(canvas, stamp, static_cast<std::uint8_t>(a), x + ox, y + oy);
+    }
+  }
+}
+
+// One row of a layer over the screen's: every set pixel replaces the one beneath.
+void layOver(std::uint8_t* out, const std::uint8_t* in, std::int64_t width) {
+  std::int64_t x = 0;
+#if defined(__SSE2__)
+  const __m128i unset = _mm_set1_epi8(static_cast<char>(kUnset));
+  for (; x + 16 <= width; x += 16) {
+    const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+    const __m128i keep = _mm_cmpeq_epi8(above, unset);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_or_si128(_mm_and_si128(keep, below), _mm_andnot_si128(keep, above)));
+  }
+#endif
+  for (; x < width; ++x) out[x] = in[x] != kUnset ? in[x] : out[x];
+}
+
+// Points first .. last - 1 in their order: each one's mark, then its rays, on `canvas`.
+void drawSlice(const Job& job, const Canvas& canvas, std::size_t first, std::size_t last) {
+  if (job.uniform != nullptr) {
+    drawUniformSlice(job, canvas, first, last);
+    return;
+  }
+  const MarkBatch& b = *job.batch;
+  const ViewportClip& clip = canvas.clip;
+  const std::int64_t ox = clip.originX, oy = clip.originY;
   const std::int64_t originX = b.originX + ox, originY = b.originY + oy;
   const std::uint8_t rayAttribute = static_cast<std::uint8_t>(b.rayColour & 15);
-  if (!job.rays) {
-    // The points whose marks may reach into the band, picked a run at a time without a
-    // branch (a band holds a fraction of the points, scattered: a test per point would be a
-    // guess the processor keeps getting wrong), then drawn in their order.
-    const std::int64_t lowest = band.y1 - job.reachBelow, span = band.y2 - job.reachAbove - lowest;
-    constexpr std::size_t kRun = 2048;
-    std::array<std::uint32_t, kRun> picked;
-    for (std::size_t start = 0; start < b.count; start += kRun) {
-      const std::size_t end = std::min(start + kRun, b.count);
-      std::size_t n = 0;
-      for (std::size_t i = start; i < end; ++i) {
-        picked[n] = static_cast<std::uint32_t>(i - start);
-        n += static_cast<std::uint64_t>(b.y[i] + oy - lowest) <= static_cast<std::uint64_t>(span);
-      }
-      for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t i = start + picked[k];
-        const ReadyLook& look = job.looks[b.look != nullptr ? b.look[i] : 0];
-        if (look.stamp != nullptr) stampAt(pixels, width, band, *look.stamp, look.attribute, b.x[i] + ox, b.y[i] + oy);
-      }
-    }
-    return;
-  }
-  for (std::size_t i = 0; i < b.count; ++i) {
+  for (std::size_t i = first; i < last; ++i) {
     const ReadyLook& look = job.looks[b.look != nullptr ? b.look[i] : 0];
     const std::int64_t cx = b.x[i] + ox, cy = b.y[i] + oy;
-    if (look.stamp != nullptr) stampAt(pixels, width, band, *look.stamp, look.attribute, cx, cy);
-    if (b.rayFromOrigin) raster::rasterLine(*job.screen, band, originX, originY, cx, cy, rayAttribute);
-    if (b.rayEndX != nullptr)
-      raster::rasterLine(*job.screen, band, cx, cy, b.rayEndX[i] + ox, b.rayEndY[i] + oy, rayAttribute);
-  }
-}
-
-// The first screen row of each of `bands` bands (and one past the last row at the end), so
-// that each holds about as many points as the others: a cloud gathers in the middle rows.
-std::vector<int> bandEdges(const BandJob& job, int bands, ThreadPool& pool) {
-  const MarkBatch& b = *job.batch;
-  const int rows = job.clip.y2 - job.clip.y1 + 1;
-  std::vector<std::vector<std::size_t>> counts(static_cast<std::size_t>(pool.sharesFor(b.count)));
-  pool.forEachShare(b.count, [&](int share, std::size_t first, std::size_t last) {
-    std::vector<std::size_t>& count = counts[static_cast<std::size_t>(share)];
-    count.assign(static_cast<std::size_t>(rows), 0);
-    const int shift = job.clip.originY - job.clip.y1;
-    for (std::size_t i = first; i < last; ++i) {
-      const int row = std::clamp(b.y[i] + shift, 0, rows - 1);
-      ++count[static_cast<std::size_t>(row)];
+    if (look.stamp != nullptr) {
+      const Stamp& s = *look.stamp;
+      if (cx + s.left >= clip.x1 && cx + s.right <= clip.x2 && cy + s.top >= clip.y1 && cy + s.bottom <= clip.y2) {
+        std::uint8_t* centre = canvas.pixels + cy * canvas.width + cx;
+        for (std::size_t k = 0; k < s.dx.size(); ++k)
+          centre[static_cast<std::ptrdiff_t>(s.dy[k]) * canvas.width + s.dx[k]] = colourOf(s, k, look.attribute);
+      } else {
+        stampClipped(canvas, s, look.attribute, cx, cy);
+      }
     }
-  });
-  std::vector<int> edges(static_cast<std::size_t>(bands) + 1, job.clip.y2 + 1);
-  edges[0] = job.clip.y1;
-  std::size_t below = 0;   // points in the rows before `row`
-  int band = 1;
-  for (int row = 0; row < rows && band < bands; ++row) {
-    while (band < bands && below >= b.count * static_cast<std::size_t>(band) / static_cast<std::size_t>(bands))
-      edges[static_cast<std::size_t>(band++)] = job.clip.y1 + row;
-    for (const auto& count : counts) below += count[static_cast<std::size_t>(row)];
+    if (b.rayFromOrigin) lineOn(canvas, originX, originY, cx, cy, rayAttribute);
+    if (b.rayEndX != nullptr) lineOn(canvas, cx, cy, b.rayEndX[i] + ox, b.rayEndY[i] + oy, rayAttribute);
   }
-  return edges;
 }
 
 }  // namespace
 
 void Console::drawMarks(const MarkBatch& batch) {
   Screen& screen = device_.screen();
-  BandJob job;
-  job.screen = &screen;
-  job.clip = clip();
+  const ViewportClip clip = this->clip();
+  Job job;
   job.batch = &batch;
   job.rays = batch.rayFromOrigin || batch.rayEndX != nullptr;
 
@@ -226,7 +256,7 @@ void Console::drawMarks(const MarkBatch& batch) {
       case MarkShape::Kind::Pixel:
         stamp.movesPen = true;
         stamp.add(0, 0, kLookColour);
-        stamp.finish(screen.width());
+        stamp.finish();
         break;
       case MarkShape::Kind::Circle:
         // As drawCircle: nothing in text mode or for radii beyond the 16-bit range.
@@ -234,37 +264,60 @@ void Console::drawMarks(const MarkBatch& batch) {
           const CircleStamp& circle = circleStamp(shape.radius);
           for (std::size_t k = 0; k < circle.dx.size(); ++k) stamp.add(circle.dx[k], circle.dy[k], kLookColour);
         }
-        stamp.finish(screen.width());
+        stamp.finish();
         break;
       case MarkShape::Kind::Marker:
-        stamp = markerStamp(shape.marker, screen.width());
+        stamp = markerStamp(shape.marker);
         break;
     }
     stamps.push_back(std::move(stamp));
   }
-  for (const Stamp& stamp : stamps) {
-    job.reachAbove = std::min(job.reachAbove, stamp.top);
-    job.reachBelow = std::max(job.reachBelow, stamp.bottom);
-  }
   for (std::size_t k = 0; k < batch.looks.size() && k < job.looks.size(); ++k) {
     const MarkLook& look = batch.looks[k];
     ReadyLook& ready = job.looks[k];
-    ready.colour = look.colour;
     ready.attribute = static_cast<std::uint8_t>(look.colour & 15);
-    ready.stamp = look.shape < stamps.size() && !stamps[look.shape].offset.empty() ? &stamps[look.shape] : nullptr;
+    ready.stamp = look.shape < stamps.size() && !stamps[look.shape].dx.empty() ? &stamps[look.shape] : nullptr;
   }
+  if (!job.rays && stamps.size() == 1 && stamps[0].lookColourOnly && !stamps[0].dx.empty() &&
+      stamps[0].dx.size() <= kMostUniformPixels)
+    job.uniform = &stamps[0];
 
-  // The bands, one per thread when there are points enough.
-  if (batch.count > 0 && screen.isGraphics() && job.clip.x1 <= job.clip.x2 && job.clip.y1 <= job.clip.y2) {
+  // The points in consecutive slices, one per thread when there are points enough. The first
+  // slice draws on the screen; each later one on a layer of its own, which starts unset and
+  // is then laid over the screen in the order of the slices: every pixel ends with the colour
+  // of the last point that set it, as if the points had been drawn one by one.
+  if (batch.count > 0 && screen.isGraphics() && clip.x1 <= clip.x2 && clip.y1 <= clip.y2) {
     ThreadPool& pool = device_.workers();
-    const int rows = job.clip.y2 - job.clip.y1 + 1;
-    const int bands = std::min(pool.sharesFor(batch.count), rows);
-    if (bands <= 1) {
-      drawBand(job, job.clip.y1, job.clip.y2);
+    const std::size_t slices = static_cast<std::size_t>(pool.sharesFor(batch.count));
+    const Canvas onScreen{screen.pixels(), screen.width(), clip};
+    if (slices == 1) {
+      drawSlice(job, onScreen, 0, batch.count);
     } else {
-      const std::vector<int> edges = bandEdges(job, bands, pool);
-      pool.run(bands, [&](int band) {
-        drawBand(job, edges[static_cast<std::size_t>(band)], edges[static_cast<std::size_t>(band) + 1] - 1);
+      const std::int64_t width = clip.x2 - clip.x1 + 1, height = clip.y2 - clip.y1 + 1;
+      const std::size_t layerBytes = static_cast<std::size_t>(width * height);
+      if (layers_.size() < slices - 1) layers_.resize(slices - 1);
+      ViewportClip inLayer{clip.originX - clip.x1, clip.originY - clip.y1, 0, 0, static_cast<int>(width - 1),
+                           static_cast<int>(height - 1)};
+      pool.run(static_cast<int>(slices), [&](int slice) {
+        const std::size_t s = static_cast<std::size_t>(slice);
+        const std::size_t first = batch.count * s / slices, last = batch.count * (s + 1) / slices;
+        if (s == 0) {
+          drawSlice(job, onScreen, first, last);
+          return;
+        }
+        std::vector<std::uint8_t>& layer = layers_[s - 1];
+        layer.assign(layerBytes, kUnset);
+        drawSlice(job, Canvas{layer.data(), width, inLayer}, first, last);
+      });
+      // The layers over the screen, a band of rows on each thread.
+      const std::size_t rows = static_cast<std::size_t>(height), bands = std::min(slices, rows);
+      pool.run(static_cast<int>(bands), [&](int band) {
+        const std::size_t b = static_cast<std::size_t>(band);
+        for (std::size_t row = rows * b / bands; row < rows * (b + 1) / bands; ++row) {
+          std::uint8_t* out = screen.pixels() + (static_cast<std::int64_t>(row) + clip.y1) * screen.width() + clip.x1;
+          for (std::size_t s = 1; s < slices; ++s)
+            layOver(out, layers_[s - 1].data() + static_cast<std::int64_t>(row) * width, width);
+        }
       });
     }
   }

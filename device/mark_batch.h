@@ -2,12 +2,14 @@
 // its colour and optionally joined by rays, drawn exactly as if one by one with setPixel,
 // drawCircle, drawTurtle and drawLine in the order of the points, each over the ones before.
 //
-// How it is drawn: the shapes are turned into pixel stamps once per batch; the screen rows of
-// the viewport are cut into horizontal bands holding about as many points each, and every band
-// walks all the points in order and draws the part of each that falls inside it. Bands share
-// no pixel, so they are drawn at once on the device's worker threads, and each pixel still
-// ends with the colour of the last point that covers it: the same picture with any number of
-// threads.
+// How it is drawn: the shapes are turned into pixel stamps once per batch, and the points are
+// cut into consecutive slices, one for each of the device's worker threads. The first slice
+// draws on the screen; every later one draws at the same time on a layer of its own, of the
+// viewport's size, which starts with no pixel set. The layers are then laid over the screen
+// in the order of their slices, a band of rows on each thread: a pixel takes the colour of
+// the last slice that set it, and within a slice the last point set it last, so every pixel
+// ends with the colour of the last point that covers it. The same picture with any number of
+// threads, for no work per point beyond the drawing itself.
 #pragma once
 
 #include <cstddef>

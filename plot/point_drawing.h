@@ -1,6 +1,6 @@
-// The points of one redraw, all at once: projected in slices, then stamped in bands of the
-// screen (device::Console::drawMarks), on the device's worker threads. The picture is the one
-// that drawing the points one by one gives, whatever the number of threads.
+// The points of one redraw, all at once: projected in slices, then stamped in slices laid over
+// each other in order (device::Console::drawMarks), on the device's worker threads. The
+// picture is the one that drawing the points one by one gives, whatever the number of threads.
 #pragma once
 
 #include "plot/plot_state.h"

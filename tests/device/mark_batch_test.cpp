@@ -1,8 +1,8 @@
 // A batch of marks against the same points drawn one by one with setPixel, drawCircle,
 // drawTurtle and drawLine: the same screen and the same pen afterwards, in every graphics
 // mode, for every shape, with and without rays, clipped at the viewport and at the screen's
-// edge, with points overlapping in different colours and on every row (so that every band
-// edge cuts through marks), on 1, 2, 3 and 7 threads.
+// edge, with points overlapping in different colours and on every row (marks of one slice
+// over marks of another, and over what was on the screen), on 1, 2, 3 and 7 threads.
 #include "device/mark_batch.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +109,8 @@ std::vector<std::uint8_t> picture(int mode, int threads, const Case& c, const Po
     con.setViewport(0, 20, 500, dev->screen().height() - 11);
   }
   con.fillBox(0, 0, 720, 480, 0);
+  con.fillBox(30, 30, 90, 60, 6);   // what the marks are drawn over, where they leave it
+  con.drawLine(0, 0, 500, 400, 9);
   if (batch) {
     drawAsBatch(con, c, p);
   } else {
