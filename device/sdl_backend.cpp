@@ -49,8 +49,6 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr double kToneAmplitude = 0.2 * 32767;  // a square wave at full scale is harsh
 constexpr double kSilentAboveHertz = 20000;     // the suite's "silent pause" tone is 30000 Hz
-// A program that handed the window a new screen this recently is drawing, not waiting.
-constexpr double kBusySeconds = 0.01;
 
 // A window coordinate to the emulated pixel under it, clamped to the screen.
 int windowToScreen(int windowCoordinate, int areaStart, int areaLength, int screenLength) {
@@ -187,7 +185,7 @@ class SdlBackend final : public Backend {
   // What the presenting thread was last given: a screen whose generation (and mode) it has
   // already been handed is not handed again.
   bool needsPresent_ = true;               // exposed, resized, shown again
-  double lastPost_ = -1e9;                 // when a poll last handed a screen over
+  bool shownAtLastPoll_ = false;           // the last poll handed a new screen over
   std::uint64_t postedGeneration_ = 0;
   int postedMode_ = -1;
 
@@ -315,11 +313,12 @@ void SdlBackend::openAudio() {
 void SdlBackend::poll(const Screen& screen, LiveInput& input) {
   if (suspended_) return;
   const bool gotInput = pumpEvents(screen, input);
-  if (showIfChanged(screen)) lastPost_ = now();
+  const bool shown = showIfChanged(screen);
   // An idle wait loop polls without pause: give the core back for a moment. Never longer,
-  // and never while the picture keeps changing (an auto-rotation drawing as fast as it can
-  // polls once or twice between two pictures).
-  if (!gotInput && now() - lastPost_ > kBusySeconds) SDL_Delay(1);
+  // and never while the picture keeps changing: a loop drawing as fast as it can (an
+  // auto-rotation) polls the mouse and reads a key between two pictures.
+  if (!gotInput && !shown && !shownAtLastPoll_) SDL_Delay(1);
+  shownAtLastPoll_ = shown;
 }
 
 bool SdlBackend::showIfChanged(const Screen& screen) {
