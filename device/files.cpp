@@ -224,6 +224,39 @@ bool BlockFile::readBlock(std::uint64_t block, Block& out) {
   return true;
 }
 
+std::size_t BlockFile::readSpan(std::uint64_t offset, std::size_t length, std::uint8_t* out) const {
+  // The blocks the buffer holds whole are taken from it, as readBlock takes them; the others
+  // from the file as it is now. What the file gives ends at the first byte it does not give.
+  const std::uint64_t end = offset + length;
+  const std::uint64_t limit = std::min<std::uint64_t>(end, size_);
+  std::uint64_t heldFrom = bufferStart_;
+  std::uint64_t heldTo = bufferStart_ + buffer_.size();
+  if (heldTo < size_) heldTo = heldFrom + (heldTo - heldFrom) / kBlockSize * kBlockSize;
+  heldFrom = std::clamp(heldFrom, offset, std::max(offset, limit));
+  heldTo = std::clamp(heldTo, heldFrom, std::max(heldFrom, limit));
+  std::uint64_t at = offset;   // the bytes before it are given
+  const auto fresh = [&](std::uint64_t to) {
+    const int fd = file_ != nullptr ? ::fileno(file_) : -1;
+    while (at < to) {
+      const ssize_t n = ::pread(fd, out + (at - offset), static_cast<std::size_t>(to - at), static_cast<off_t>(at));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;   // the file shrank since it was opened, or cannot be read
+      at += static_cast<std::uint64_t>(n);
+    }
+    return true;
+  };
+  if (file_ != nullptr && fresh(heldFrom)) {
+    if (heldTo > heldFrom) {
+      std::memcpy(out + (heldFrom - offset), buffer_.data() + (heldFrom - bufferStart_),
+                  static_cast<std::size_t>(heldTo - heldFrom));
+    }
+    at = heldTo;
+    fresh(limit);
+  }
+  std::fill(out + (at - offset), out + length, std::uint8_t{0});
+  return static_cast<std::size_t>(at - offset);
+}
+
 // --- text files --------------------------------------------------------------------------
 
 bool readWholeFile(std::string_view name, std::string& bytes) {
@@ -280,55 +313,100 @@ std::string joinCrLf(const std::vector<std::string>& lines) {
   return out;
 }
 
-bool writeFileAtomically(std::string_view name, std::string_view bytes, std::string* error) {
-  const std::string path = hostPath(name);
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+// --- AtomicFileWriter --------------------------------------------------------------------
+
+AtomicFileWriter::~AtomicFileWriter() { discard(); }
+
+void AtomicFileWriter::fail(const char* what) {
+  if (failure_.empty()) failure_ = std::string(what) + ": " + std::strerror(errno);
+}
+
+void AtomicFileWriter::discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+bool AtomicFileWriter::open(std::string_view name) {
+  discard();
+  failure_.clear();
+  path_ = hostPath(name);
+  const std::size_t slash = path_.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
   std::string temp = folder + "." + base + ".tmpXXXXXX";
-  const auto fail = [&](const char* what) {
-    if (error != nullptr) *error = std::string(what) + ": " + std::strerror(errno);
+  fd_ = ::mkstemp(temp.data());
+  if (fd_ < 0) {
+    fail("cannot create a file beside it");
     return false;
-  };
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return fail("cannot create a file beside it");
+  }
+  temp_ = std::move(temp);
   // mkstemp makes the file private; give it the mode a new file (or the old one) would have.
   struct stat old {};
   mode_t mode = 0;
-  if (::stat(path.c_str(), &old) == 0) {
+  if (::stat(path_.c_str(), &old) == 0) {
     mode = old.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  ::fchmod(fd, mode);
+  ::fchmod(fd_, mode);
+  return true;
+}
+
+bool AtomicFileWriter::write(std::string_view bytes) {
+  if (failed()) return false;
+  if (fd_ < 0) {
+    errno = EBADF;
+    fail("cannot write");
+    return false;
+  }
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      const int saved = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      errno = saved;
-      return fail("cannot write");
+      if (n == 0) errno = ENOSPC;
+      fail("cannot write");
+      return false;
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::close(fd) != 0) {
-    const int saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
-    return fail("cannot write");
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
-    return fail("cannot replace the file");
-  }
   return true;
+}
+
+bool AtomicFileWriter::commit(std::string* error) {
+  const auto report = [&] {
+    if (error != nullptr) *error = failure_;
+    discard();
+    return false;
+  };
+  if (failed()) return report();
+  if (fd_ < 0) {
+    errno = EBADF;
+    fail("cannot write");
+    return report();
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    fail("cannot write");
+    return report();
+  }
+  if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+    fail("cannot replace the file");
+    return report();
+  }
+  temp_.clear();
+  return true;
+}
+
+bool writeFileAtomically(std::string_view name, std::string_view bytes, std::string* error) {
+  AtomicFileWriter file;
+  if (file.open(name)) file.write(bytes);
+  return file.commit(error);
 }
 
 }  // namespace device::files

@@ -56,6 +56,14 @@ class BlockFile {
   // Reads block b into `out`; bytes past the end of the file read as 0. False when the block
   // starts at or past the end of the file.
   bool readBlock(std::uint64_t block, Block& out);
+  // The bytes at offsets `offset` .. offset + length - 1 into `out`, as reading their blocks
+  // one after the other from here would give them (`offset` a block's start): the blocks the
+  // buffer holds from there, the others from the file, past its end (as it was opened, or as
+  // it is now when it shrank since) 0. Before any block is read, simply the file's bytes from
+  // any offset. The buffer is left as it is, so several threads may read at once. Returns how
+  // many bytes the file gave: a block starting below offset + that count reads, one starting
+  // at or past it does not.
+  std::size_t readSpan(std::uint64_t offset, std::size_t length, std::uint8_t* out) const;
 
  private:
   std::FILE* file_ = nullptr;
@@ -68,6 +76,32 @@ class BlockFile {
 bool readTextLines(std::string_view name, std::vector<std::string>& lines);
 // The whole file as bytes.
 bool readWholeFile(std::string_view name, std::string& bytes);
+
+// A file written piece by piece under a temporary name in its folder and renamed into place
+// by commit(), so the old file stays whole when writing fails or stops half-way (the
+// temporary file is removed when the writer goes without a commit). After the first failure
+// nothing more is written; commit() then fails with its reason.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  ~AtomicFileWriter();
+
+  bool open(std::string_view name);   // false (failed()) when the temporary file cannot be made
+  bool write(std::string_view bytes);
+  // Renames the file into place; false with the reason in `error`.
+  bool commit(std::string* error = nullptr);
+  bool failed() const { return !failure_.empty(); }
+
+ private:
+  void fail(const char* what);
+  void discard();
+
+  int fd_ = -1;
+  std::string path_, temp_;
+  std::string failure_;   // the first failure, with its reason
+};
 
 // Writes the text to a temporary name in the same folder and renames it into place, so the
 // old file stays whole when writing fails. False with the reason in `error`.

@@ -125,6 +125,11 @@ std::string_view fieldBytes(const ToolkitState& tk, std::string_view record, int
 }
 
 std::string_view fieldValue(const ToolkitState& tk, std::string_view record, int i, std::string& room) {
+  return fieldValue(tk, record, i, room, tk.tableCodePage);
+}
+
+std::string_view fieldValue(const ToolkitState& tk, std::string_view record, int i, std::string& room,
+                            const CodePage& codePage) {
   std::string_view raw = fieldBytes(tk, record, i);
   const FieldCoding& coding = codingOf(tk, i);
   if (coding.encoding == FieldEncoding::Digits) return raw;
@@ -132,7 +137,7 @@ std::string_view fieldValue(const ToolkitState& tk, std::string_view record, int
     if (!raw.empty() && flagBitSet(tk, record, coding.lengthBit)) {
       raw = raw.substr(0, std::min<std::size_t>(raw.size() - 1, static_cast<unsigned char>(raw.back())));
     }
-    return tk.tableCodePage.toCp437(raw, room);
+    return codePage.toCp437(raw, room);
   }
   if (raw.size() != bytesOfEncoding(coding.encoding)) return {};   // a record cut short
   const std::uint64_t little = bytesOf(raw, true);

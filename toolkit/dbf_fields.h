@@ -32,6 +32,10 @@ std::string_view fieldBytes(const ToolkitState& tk, std::string_view record, int
 // over a table then allocates nothing). Text is converted through tk.tableCodePage, which
 // holds iconv's working state: threads that read at once each need a description of their own.
 std::string_view fieldValue(const ToolkitState& tk, std::string_view record, int i, std::string& room);
+// The same with text converted through `codePage` (one opened like tk.tableCodePage), for a
+// thread of its own: a conversion keeps working state and serves one thread at a time.
+std::string_view fieldValue(const ToolkitState& tk, std::string_view record, int i, std::string& room,
+                            const CodePage& codePage);
 
 // True when field i of the record holds null: a Visual FoxPro field that may hold null, with
 // its bit set in the record's _NullFlags.

@@ -50,11 +50,7 @@ bool readRecord(ToolkitState& tk, std::int32_t r, std::string& text, bool& delet
   BlockFile::Block block;
   std::size_t gathered = 0;        // bytes of the record taken so far, deletion byte included
   while (gathered < need) {
-    if (!tk.databaseFile.readBlock(b, block)) {
-      throw ProgramError{kReadErrorCode, kReadRecordLocation,
-                                  "record " + std::to_string(r) + " lies past the end of " +
-                                      tk.databasePath};
-    }
+    if (!tk.databaseFile.readBlock(b, block)) failPastEnd(tk, r);
     std::size_t take = std::min<std::size_t>(kBlock - from, need - gathered);
     const auto* bytes = block.data() + from;
     if (gathered == 0) {
@@ -69,6 +65,37 @@ bool readRecord(ToolkitState& tk, std::int32_t r, std::string& text, bool& delet
     ++b;
   }
   return true;
+}
+
+void failPastEnd(const ToolkitState& tk, std::int32_t r) {
+  throw ProgramError{kReadErrorCode, kReadRecordLocation,
+                     "record " + std::to_string(r) + " lies past the end of " + tk.databasePath};
+}
+
+void RecordRun::read(const ToolkitState& tk, std::int32_t first, std::int32_t count) {
+  constexpr std::uint64_t kBlock = BlockFile::kBlockSize;
+  first_ = first;
+  readable_ = 0;
+  stride_ = static_cast<std::size_t>(std::max(tk.storedRecordLength, 0));
+  const auto need = static_cast<std::size_t>(tk.recordLength);   // deletion byte + fields
+  textLength_ = need - 1;
+  if (count <= 0 || need == 0) return;
+  // From the start of the first record's block, so that what the file gives is counted
+  // from a block's start, as block reads count it.
+  const std::uint64_t start = static_cast<std::uint64_t>(tk.dataStart) +
+                              static_cast<std::uint64_t>(first - 1) * stride_;
+  const std::uint64_t blockStart = start / kBlock * kBlock;
+  lead_ = static_cast<std::size_t>(start - blockStart);
+  const std::size_t length = lead_ + static_cast<std::size_t>(count - 1) * stride_ + need;
+  bytes_.resize(length);
+  const std::uint64_t end = blockStart + tk.databaseFile.readSpan(blockStart, length, bytes_.data());
+  // Record r reads when the block holding its last byte does: block reads stop at the first
+  // block that starts where the file gave no more.
+  for (std::int32_t r = first; r < first + count; ++r) {
+    const std::uint64_t last = blockStart + offsetOf(r) + need - 1;
+    if (last / kBlock * kBlock >= end) break;
+    ++readable_;
+  }
 }
 
 std::string_view fieldText(const ToolkitState& tk, std::string_view record, int i) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/dbf_fields.h"   // isNumericField, fieldValue
 #include "toolkit/toolkit_state.h"
@@ -30,6 +31,42 @@ namespace toolkit {
 // than a blank: "*", or NUL). False, with `text` untouched, when record r is absent: r < 1,
 // no open database, or r past the whole records the file holds (recordsInFile).
 bool readRecord(ToolkitState& tk, std::int32_t r, std::string& text, bool& deleted);
+
+// Records of the open database read many at once, for a loop over the whole table on several
+// threads: each thread reads a run of its own, in one read of the file, and finds there the
+// same record texts and deleted marks readRecord gives, and the same failure at the first
+// record that lies past the end of the file.
+class RecordRun {
+ public:
+  // Records first .. first + count - 1, all within 1 .. recordsInFile. Only reads the table
+  // (tk is not changed), so runs may be read on several threads at once.
+  void read(const ToolkitState& tk, std::int32_t first, std::int32_t count);
+
+  std::int32_t first() const { return first_; }
+  // The records from first() on that can be read; the one after them (when fewer than
+  // asked) fails as readRecord fails on it (failPastEnd).
+  std::int32_t readable() const { return readable_; }
+  // Record r's text (recordLength - 1 characters, a view into the run) and deleted mark.
+  std::string_view text(std::int32_t r) const {
+    return {reinterpret_cast<const char*>(bytes_.data()) + offsetOf(r) + 1, textLength_};
+  }
+  bool deleted(std::int32_t r) const { return bytes_[offsetOf(r)] != ' '; }
+
+ private:
+  std::size_t offsetOf(std::int32_t r) const {
+    return lead_ + static_cast<std::size_t>(r - first_) * stride_;
+  }
+
+  std::vector<std::uint8_t> bytes_;
+  std::int32_t first_ = 1;
+  std::int32_t readable_ = 0;
+  std::size_t lead_ = 0;         // bytes of the first record's block before the record
+  std::size_t stride_ = 0;       // storedRecordLength
+  std::size_t textLength_ = 0;   // recordLength - 1
+};
+
+// The failure of reading record r when it lies past the end of the file: the error report.
+[[noreturn]] void failPastEnd(const ToolkitState& tk, std::int32_t r);
 
 // Field i's raw text (fieldLengths(i) characters, blanks included) inside a record text; a
 // view into `record`. Empty for a field number that is not a field (fieldBytes).

@@ -175,5 +175,82 @@ TEST(FilesTest, TextFilesReadWithEitherLineEndAndWriteCrLf) {
   EXPECT_FALSE(error.empty());
 }
 
+// A span gives the bytes its blocks give one after the other, and says where the file stopped
+// giving them: past its end, and past where it was cut after it was opened (the blocks the
+// buffer already holds are read from there, as block reads take them).
+TEST(FilesTest, SpansReadWhatTheirBlocksRead) {
+  gyro_test::TempFolder folder;
+  std::string bytes(140000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 13 + i / 509) & 0xFF);
+  struct Case {
+    const char* what;
+    std::uintmax_t cutTo;   // the file's size after it is opened (0: not cut)
+  };
+  for (const Case& c : {Case{"whole", 0}, Case{"cut in the buffer's reach", 40001}, Case{"cut past it", 100003},
+                        Case{"cut at a block", 99968}}) {
+    for (const auto& [first, length] : {std::pair<std::uint64_t, std::size_t>{1, 32}, {3, 100}, {1200, 100},
+                                        {2040, 700}, {2047, 70000}, {3000, 5000}, {4370, 200}, {4375, 64},
+                                        {5000, 10}}) {
+      SCOPED_TRACE(testing::Message() << c.what << ": from block " << first << ", " << length << " bytes");
+      // Two readers whose buffers hold the file's first 64 KiB, then the cut.
+      folder.write("BIG.DBF", bytes);
+      BlockFile spans, blocks;
+      BlockFile::Block block{};
+      ASSERT_TRUE(spans.open("BIG.DBF") && spans.readBlock(1, block));
+      ASSERT_TRUE(blocks.open("BIG.DBF") && blocks.readBlock(1, block));
+      if (c.cutTo != 0) std::filesystem::resize_file(folder.path() / "BIG.DBF", c.cutTo);
+
+      std::vector<std::uint8_t> out(length, 0xEE);
+      const std::size_t given = spans.readSpan((first - 1) * 32, length, out.data());
+      // Block by block: the same bytes, and a block reads exactly when it starts before what
+      // the span was given (the first that does not read ends the reading).
+      bool reading = true;
+      for (std::size_t at = 0; at < length; at += 32) {
+        reading = reading && blocks.readBlock(first + at / 32, block);
+        EXPECT_EQ(reading, at < given) << "block " << first + at / 32;
+        if (!reading) block.fill(0);
+        for (std::size_t k = 0; k < 32 && at + k < length; ++k) {
+          ASSERT_EQ(out[at + k], block[k]) << "byte " << at + k;
+        }
+      }
+    }
+  }
+}
+
+TEST(FilesTest, AWriterInPiecesReplacesTheFileOnlyWhenCommitted) {
+  gyro_test::TempFolder folder;
+  folder.write("QVSWAP.ACE", "old");
+  const auto entries = [&] {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++n;
+    return n;
+  };
+  {
+    AtomicFileWriter file;
+    ASSERT_TRUE(file.open("qvswap.ace"));
+    EXPECT_TRUE(file.write("one "));
+    EXPECT_TRUE(file.write("two"));
+    EXPECT_EQ(folder.read("QVSWAP.ACE"), "old") << "the old file stays until the commit";
+    EXPECT_EQ(entries(), 2u);
+  }
+  EXPECT_EQ(folder.read("QVSWAP.ACE"), "old") << "no commit, no change";
+  EXPECT_EQ(entries(), 1u) << "and nothing left behind";
+
+  AtomicFileWriter file;
+  ASSERT_TRUE(file.open("QVSWAP.ACE"));
+  file.write("one ");
+  file.write("two");
+  std::string error;
+  ASSERT_TRUE(file.commit(&error)) << error;
+  EXPECT_EQ(folder.read("QVSWAP.ACE"), "one two");
+  EXPECT_EQ(entries(), 1u);
+
+  AtomicFileWriter nowhere;
+  EXPECT_FALSE(nowhere.open("NOFOLDER\\X.TXT"));
+  EXPECT_FALSE(nowhere.write("x"));
+  EXPECT_FALSE(nowhere.commit(&error));
+  EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace device::files

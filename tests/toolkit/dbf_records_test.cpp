@@ -16,6 +16,7 @@
 #include "tests/support/temp_folder.h"
 #include "toolkit/dbf_header.h"
 #include "toolkit/dbf_writer.h"
+#include "toolkit/error_report.h"
 #include "toolkit/numbers.h"
 
 namespace {
@@ -65,7 +66,9 @@ char deletionByteOf(int r) {
 
 class RecordBlocks : public ::testing::TestWithParam<BlockCase> {};
 
-TEST_P(RecordBlocks, EveryRecordReadsBackWhole) {
+// Every record, read alone and in runs of records read at once from whichever record they
+// start.
+TEST_P(RecordBlocks, EveryRecordReadsBackWholeAloneAndInRuns) {
   const BlockCase& c = GetParam();
   gyro_test::TempFolder folder;
   DbfLayout layout;
@@ -89,6 +92,17 @@ TEST_P(RecordBlocks, EveryRecordReadsBackWhole) {
     EXPECT_EQ(deleted, deletionByteOf(r) != ' ') << "record " << r;
     EXPECT_EQ(toolkit::fieldText(t.tk(), text, 1), contentOf(r, c.fieldWidth)) << "record " << r;
   }
+  toolkit::RecordRun run;
+  for (int first = 1; first <= c.records; ++first) {
+    for (int count = 1; first + count - 1 <= c.records; ++count) {
+      run.read(t.tk(), first, count);
+      ASSERT_EQ(run.readable(), count) << "from " << first;
+      for (int r = first; r < first + count; ++r) {
+        ASSERT_EQ(run.text(r), contentOf(r, c.fieldWidth)) << "record " << r << " from " << first;
+        ASSERT_EQ(run.deleted(r), deletionByteOf(r) != ' ') << "record " << r << " from " << first;
+      }
+    }
+  }
 }
 
 // Header length 65 + extra: an extra of 30 starts record 1 on the last byte of block 3, 31 on
@@ -98,6 +112,65 @@ INSTANTIATE_TEST_SUITE_P(Layouts, RecordBlocks,
                                            BlockCase{31, 31, 0, 9}, BlockCase{31, 32, 0, 9},
                                            BlockCase{0, 33, 0, 9}, BlockCase{1, 95, 0, 5},
                                            BlockCase{30, 10, 21, 9}, BlockCase{5, 3, 200, 6}));
+
+// Where reading records one by one fails (a file cut after it was opened), a run reads the
+// records before and fails at the same one.
+TEST(RecordBlocks, RunsFailWhereRecordsFail) {
+  gyro_test::TempFolder folder;
+  struct Case {
+    const char* what;
+    int records;
+    std::uintmax_t cutAt;    // the file's size once opened
+  };
+  const Case cases[] = {
+      {"cut past the buffer", 9000, 65536 + 9 * 700 + 4},
+      {"cut at a block past the buffer", 9000, 65536 + 32 * 100},
+      {"cut within the buffer: its blocks still read", 9000, 20000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DbfLayout layout;
+    layout.endMark = false;
+    const std::string bytes = gyro_test::numberedTable(c.records, 8, layout).bytes();
+    // Two readers of the table as it was opened: one by record, one by runs.
+    folder.write("T.DBF", bytes);
+    OpenTable one("T.DBF"), runs("T.DBF");
+    toolkit::computeFieldOffsets(one.tk());
+    toolkit::computeFieldOffsets(runs.tk());
+    std::filesystem::resize_file(folder.path() / "T.DBF", c.cutAt);
+    const std::int32_t last = one.tk().recordsInFile;
+    std::string text, failure;
+    bool deleted = false;
+    std::int32_t good = 0;
+    try {
+      for (std::int32_t r = 1; r <= last; ++r) {
+        toolkit::readRecord(one.tk(), r, text, deleted);
+        ++good;
+      }
+    } catch (const toolkit::ProgramError& error) {
+      failure = error.detail;
+    }
+    ASSERT_LT(good, last) << "reading one by one fails";
+    for (const std::int32_t size : {1, 7, 700, last}) {
+      std::int32_t readable = 0;
+      for (std::int32_t first = 1; first <= last; first += size) {
+        toolkit::RecordRun run;
+        run.read(runs.tk(), first, std::min(size, last - first + 1));
+        readable += run.readable();
+        if (run.readable() < std::min(size, last - first + 1)) {
+          try {
+            toolkit::failPastEnd(runs.tk(), first + run.readable());
+          } catch (const toolkit::ProgramError& error) {
+            EXPECT_EQ(error.detail, failure) << "runs of " << size;
+            EXPECT_EQ(error.errorCode, 57);
+          }
+          break;
+        }
+      }
+      EXPECT_EQ(readable, good) << "runs of " << size;
+    }
+  }
+}
 
 TEST(RecordBlocks, RecordOnTheLastByteOfABlock) {
   gyro_test::TempFolder folder;
