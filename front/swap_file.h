@@ -7,36 +7,40 @@
 #include <string_view>
 
 #include "front/front_state.h"
+#include "front/group_table.h"
 
 namespace front {
 
 inline constexpr const char* kSwapFileName = "QVSWAP.ACE";
 inline constexpr int kMaxGroups = 10;
 
-// The whole step: collectGroups (with a grouping field), writeSwapFile, launchPlotProgram.
+// The whole step: the extraction (extractPlotData), then launchPlotProgram.
 void runPlot(FrontContext& f);
 // The extraction alone (what runPlot does before the plot program starts): true when the
 // swap file was written, false when the grouping field has too many groups (message shown).
+// The table is read once, in chunks of records on the device's worker threads, and the swap
+// file written in record order as it goes; a grouped extraction collects the labels in the
+// same reading and keeps each written record's values and label until the labels are sorted
+// and numbered, then writes. What it gives is what collectGroups and writeSwapFile give one
+// after the other, byte for byte, failures included.
 bool extractPlotData(FrontContext& f);
 // The same extraction kept in memory: the swap file's text, the database left open.
 bool extractPlotText(FrontContext& f, std::string& text);
 
 // Fills groupLabels and groupCount, sorted; false (with the message) past kMaxGroups.
 bool collectGroups(FrontContext& f);
-// The swap file's text for the chosen fields and groups of the open database. A value
-// beyond single precision throws an overflow (the error report), as the plot program's
-// reading of such a file would.
+// The swap file's text for the chosen fields and the groups collected, from the open
+// database. A value beyond single precision throws an overflow (the error report), as the
+// plot program's reading of such a file would.
 std::string swapFileText(FrontContext& f);
-// Writes swapFileText (replacing any old file, never leaving a half-written one) and closes
-// the database.
+// Writes what swapFileText gives (replacing any old file, never leaving a half-written one)
+// as it goes, and closes the database.
 void writeSwapFile(FrontContext& f);
 // "QV3PLOTS " + grfPath + " " + optionTail, run and waited for; then the front program is
 // restored (or ends, for a plot named on its command line).
 void launchPlotProgram(FrontContext& f);
 std::string plotCommandLine(const FrontContext& f);
 
-// A group label as the swap file keeps it: upper case, trailing blanks removed.
-std::string groupLabel(std::string_view raw);
 // A text item of the swap file, written so that the plot program reads it back
 // (toolkit::textItem: line ends and Ctrl+Z as blanks, quoted where a bare item would not
 // come back whole).
