@@ -2,7 +2,7 @@
 //
 //   setStartValues        start values of the plot state and the view
 //   locateSwapFile        where the swap file is opened from
-//   readSwapFile          names, grouping, database, record count, data records
+//   (the swap file's reading: swap_reader.cpp)
 //   splitCommandLine ...  the saved-plot name and the options "/P", "/D", "/D:"
 //   runPlotProgram        the steps from start to end, with the failure screens
 #include "plot/startup.h"
@@ -32,95 +32,8 @@
 
 namespace plot {
 
-namespace {
-
 using toolkit::trimBoth;
-using toolkit::trimRight;
 using toolkit::upperCase;
-
-[[noreturn]] void swapFileError(int code, int location, std::string detail) {
-  throw toolkit::ProgramError{code, location, "swap file: " + std::move(detail)};
-}
-
-// The swap file's items, each failure an error report naming where it happened.
-class SwapItems {
- public:
-  explicit SwapItems(std::string text) : reader_(std::move(text)) {}
-
-  bool atEnd() const { return reader_.atEnd(); }
-
-  std::string text(int location, const char* what) {
-    std::optional<std::string> item = reader_.readText();
-    if (!item) swapFileError(kErrorPastEnd, location, std::string("ends before ") + what);
-    return std::move(*item);
-  }
-
-  bool lastTextQuoted() const { return reader_.lastTextQuoted(); }
-
-  double number(int location, const char* what) {
-    const bool wasAtEnd = reader_.atEnd();
-    std::optional<double> item = reader_.readNumber();
-    if (!item) {
-      swapFileError(wasAtEnd ? kErrorPastEnd : kErrorMalformed, location,
-                    std::string(wasAtEnd ? "ends before " : "no number for ") + what +
-                        " (line " + std::to_string(reader_.lineNumber()) + ")");
-    }
-    return *item;
-  }
-
-  // A value the plot keeps, or turns, in single precision: beyond that range it overflows.
-  double single(int location, const char* what) {
-    const double value = number(location, what);
-    if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) {
-      swapFileError(kErrorOverflow, location, std::string(what) + " beyond single precision");
-    }
-    return value;
-  }
-
-  // A whole number within the 32-bit range: rounded, halves to even.
-  std::int32_t integer(int location, const char* what) {
-    const std::int64_t value = toolkit::roundHalfEven(number(location, what));
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
-      swapFileError(kErrorOverflow, location, std::string(what) + " out of range");
-    }
-    return static_cast<std::int32_t>(value);
-  }
-
- private:
-  toolkit::ItemReader reader_;
-};
-
-// Room for the points the file can hold: each record takes at least ten bytes (five one-digit
-// numbers and their separators), so a stated count far beyond the file's size reserves no
-// more than the file can fill.
-std::size_t pointsToReserve(std::int32_t recordCount, std::size_t fileBytes) {
-  if (recordCount <= 0) return 0;
-  const std::size_t byFile = fileBytes / 10 + 1;
-  return std::min(static_cast<std::size_t>(recordCount), byFile);
-}
-
-void readDataRecords(PlotState& st, SwapItems& items, std::size_t fileBytes) {
-  st.points.clear();
-  st.points.reserve(pointsToReserve(st.recordCount, fileBytes));
-  std::int32_t count = 0;
-  while (!items.atEnd()) {
-    if (count >= st.recordCount) {
-      swapFileError(kErrorSubscript, kLocationSwapRecords,
-                    "more data records than the stated " + std::to_string(st.recordCount));
-    }
-    PlotPoint pt;
-    pt.x = static_cast<float>(items.single(kLocationSwapRecords, "x"));
-    pt.y = static_cast<float>(items.single(kLocationSwapRecords, "y"));
-    pt.z = items.single(kLocationSwapRecords, "z");   // its extent is kept in single precision
-    pt.group = static_cast<float>(items.single(kLocationSwapRecords, "group"));
-    pt.recordNumber = items.integer(kLocationSwapRecords, "record number");
-    st.points.append(pt);
-    ++count;
-  }
-  st.pointCount = count;
-}
-
-}  // namespace
 
 // --- start values ------------------------------------------------------------------------
 
@@ -154,42 +67,6 @@ std::string locateSwapFile(const toolkit::ToolkitState& tk) {
   if (device::files::fileExists(tk.dataFolder + "qvswap.ace")) return "qvswap.ace";
   if (device::files::fileExists("qvswap.ACE")) return "qvswap.ACE";
   return "";
-}
-
-void readSwapFile(PlotState& st, std::string text) {
-  const std::size_t fileBytes = text.size();
-  try {
-    SwapItems items(std::move(text));
-    st.xName = items.text(kLocationSwapHead, "the X name");
-    st.yName = items.text(kLocationSwapHead, "the Y name");
-    st.zName = items.text(kLocationSwapHead, "the Z name");
-    st.groupName = items.text(kLocationSwapHead, "the grouping name");
-    // Only a bare "~~NONE" marks no grouping; a grouping field of that name comes quoted.
-    if (items.lastTextQuoted() || trimRight(st.groupName) != kNoGrouping) {
-      const std::int32_t count = items.integer(kLocationSwapLabels, "the group count");
-      if (count < 0 || count > kMaxGroupLabels) {
-        swapFileError(kErrorSubscript, kLocationSwapLabels, std::to_string(count) + " group labels");
-      }
-      st.groupCount = count;
-      st.groupLabels.assign(static_cast<std::size_t>(count) + 1, "");
-      for (int k = 1; k <= count; ++k) {
-        st.groupLabels[static_cast<std::size_t>(k)] = items.text(kLocationSwapLabels, "a group label");
-      }
-    } else {
-      st.groupCount = 1;
-      st.groupLabels.assign(2, "");
-    }
-    st.databaseName = items.text(kLocationSwapHead, "the database name");
-    st.recordCount = items.integer(kLocationSwapHead, "the record count");
-    if (st.recordCount < 0) {
-      swapFileError(kErrorSubscript, kLocationSwapHead, "a negative record count " + std::to_string(st.recordCount));
-    }
-    readDataRecords(st, items, fileBytes);
-  } catch (const std::bad_alloc&) {
-    swapFileError(kErrorOutOfMemory, kLocationSwapRecords, "too many records for memory");
-  } catch (const std::length_error&) {
-    swapFileError(kErrorOutOfMemory, kLocationSwapRecords, "too many records for memory");
-  }
 }
 
 // --- the command line --------------------------------------------------------------------
@@ -291,11 +168,9 @@ int runPlotProgram(PlotContext& p, const std::string& commandLine) {
   if (!toolkit::readConfiguration(p.tk, configuration)) return 0;
 
   const std::string swapName = locateSwapFile(p.tk);
-  std::string swapText;
-  if (swapName.empty() || !device::files::readWholeFile(swapName, swapText)) {
+  if (swapName.empty() || !loadSwapFile(st, swapName, p.dev.workers())) {
     return failureScreen(p, "PLOT PROGRAM CALLED INCORRECTLY ");
   }
-  readSwapFile(st, std::move(swapText));
 
   st.plotTitle = st.xName + " by " + st.yName + " by " + st.zName;
   st.grfLoaded = 0;

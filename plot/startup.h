@@ -7,25 +7,10 @@
 #include <string_view>
 
 #include "plot/plot_state.h"
+#include "plot/swap_reader.h"   // readSwapFile, loadSwapFile, the swap file's error codes
 #include "toolkit/configuration.h"
 
 namespace plot {
-
-// Error codes and locations shown by the error report for a bad swap file.
-inline constexpr int kErrorPastEnd = 62;        // input past the end of the file
-inline constexpr int kErrorMalformed = 13;      // an item that is no number
-inline constexpr int kErrorSubscript = 9;       // too many labels, a record beyond the count
-inline constexpr int kErrorOverflow = 6;        // a number outside its range
-inline constexpr int kErrorOutOfMemory = 7;
-inline constexpr int kLocationSwapHead = 110;   // names, grouping, database, record count
-inline constexpr int kLocationSwapLabels = 120;
-inline constexpr int kLocationSwapRecords = 130;
-
-// The grouping field's name in the swap file when there is no grouping.
-inline constexpr std::string_view kNoGrouping = "~~NONE";
-
-// The most group labels the reader has room for.
-inline constexpr int kMaxGroupLabels = 20;
 
 // Step 1: the start values of the plot state (display options, colours, view, bars).
 void setStartValues(PlotContext& p);
@@ -37,12 +22,6 @@ using toolkit::readConfiguration;
 // "qvswap.ACE" in the current folder; either way opened in the current folder), or "" when
 // neither search finds one.
 std::string locateSwapFile(const toolkit::ToolkitState& tk);
-
-// Reads the swap file's text into the state; throws toolkit::ProgramError on a malformed or
-// short file, more than 20 labels, a negative record count, a record beyond the stated count,
-// a value beyond single precision or a record number outside the 32-bit range. A grouping
-// name is "no grouping" only when it is a bare "~~NONE" (a field of that name comes quoted).
-void readSwapFile(PlotState& st, std::string text);
 
 // The command line split at its first "/": the saved-plot name without surrounding blanks,
 // and the option text from the "/" on.

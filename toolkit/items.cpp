@@ -56,13 +56,13 @@ std::size_t ItemReader::lineNumber() const {
 }
 
 // Steps over one line end at pos_ (CR LF counts as one).
-static void skipLineEnd(const std::string& text, std::size_t& pos) {
+static void skipLineEnd(std::string_view text, std::size_t& pos) {
   if (pos < text.size() && text[pos] == '\r') ++pos;
   if (pos < text.size() && text[pos] == '\n') ++pos;
 }
 
 // Skips to the end of the current item and over its separator.
-static void finishItem(const std::string& text, std::size_t& pos) {
+static void finishItem(std::string_view text, std::size_t& pos) {
   while (pos < text.size() && text[pos] != ',' && !isLineEnd(text[pos])) ++pos;
   if (pos < text.size() && text[pos] == ',') {
     ++pos;
@@ -94,50 +94,57 @@ std::optional<std::string> ItemReader::readText() {
   return item;
 }
 
-std::optional<double> ItemReader::readNumber() {
-  while (pos_ < text_.size() && (isBlank(text_[pos_]) || isLineEnd(text_[pos_]))) ++pos_;
-  if (pos_ >= text_.size()) return std::nullopt;
+NumberItem readNumberItem(std::string_view text, std::size_t& pos, double& value) {
+  while (pos < text.size() && (isBlank(text[pos]) || isLineEnd(text[pos]))) ++pos;
+  if (pos >= text.size()) return NumberItem::End;
 
-  // The number is read in place: [pos_, i) holds it once its extent is known.
-  std::size_t i = pos_;
-  if (text_[i] == '-' || text_[i] == '+') ++i;
+  // The number is read in place: [pos, i) holds it once its extent is known.
+  std::size_t i = pos;
+  if (text[i] == '-' || text[i] == '+') ++i;
   bool anyDigit = false;
-  while (i < text_.size() && isDigit(text_[i])) {
+  while (i < text.size() && isDigit(text[i])) {
     ++i;
     anyDigit = true;
   }
-  if (i < text_.size() && text_[i] == '.') {
+  if (i < text.size() && text[i] == '.') {
     ++i;
-    while (i < text_.size() && isDigit(text_[i])) {
+    while (i < text.size() && isDigit(text[i])) {
       ++i;
       anyDigit = true;
     }
   }
-  if (anyDigit && i < text_.size() &&
-      (text_[i] == 'E' || text_[i] == 'e' || text_[i] == 'D' || text_[i] == 'd')) {
+  if (anyDigit && i < text.size() &&
+      (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
     // An exponent counts only with digits; without them the number ends before the letter.
     std::size_t j = i + 1;
-    if (j < text_.size() && (text_[j] == '-' || text_[j] == '+')) ++j;
-    if (j < text_.size() && isDigit(text_[j])) {
-      while (j < text_.size() && isDigit(text_[j])) ++j;
+    if (j < text.size() && (text[j] == '-' || text[j] == '+')) ++j;
+    if (j < text.size() && isDigit(text[j])) {
+      while (j < text.size() && isDigit(text[j])) ++j;
       i = j;
     }
   }
-  const std::string_view number = std::string_view(text_).substr(pos_, i - pos_);
-  pos_ = i;
+  const std::string_view number = text.substr(pos, i - pos);
+  pos = i;
   // A blank ends a number, as a comma or a line end does: numbers written side by side in
   // print zones are separate items. Blanks up to a following comma or line end belong to
   // this item; anything else right after the number is skipped up to the item's end.
-  std::size_t j = pos_;
-  while (j < text_.size() && isBlank(text_[j])) ++j;
-  const bool endedByBlank = j > pos_;
-  if (j >= text_.size() || text_[j] == ',' || isLineEnd(text_[j]) || !endedByBlank) {
-    finishItem(text_, pos_);
+  std::size_t j = pos;
+  while (j < text.size() && isBlank(text[j])) ++j;
+  const bool endedByBlank = j > pos;
+  if (j >= text.size() || text[j] == ',' || isLineEnd(text[j]) || !endedByBlank) {
+    finishItem(text, pos);
   } else {
-    pos_ = j;
+    pos = j;
   }
-  if (!anyDigit) return std::nullopt;
-  return decimalValue(number);
+  if (!anyDigit) return NumberItem::Malformed;
+  value = decimalValue(number);
+  return NumberItem::Value;
+}
+
+std::optional<double> ItemReader::readNumber() {
+  double value = 0;
+  if (readNumberItem(text_, pos_, value) != NumberItem::Value) return std::nullopt;
+  return value;
 }
 
 std::string itemText(std::string_view text) {

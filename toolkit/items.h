@@ -26,12 +26,20 @@ class ItemReader {
   // The rest of the current line, whole (the reader then stands at the next line).
   std::optional<std::string> readLine();
   std::size_t lineNumber() const;         // 1-based line of the next item
+  std::size_t position() const { return pos_; }   // where the next item starts in the text
 
  private:
   std::string text_;
   std::size_t pos_ = 0;
   bool lastQuoted_ = false;
 };
+
+// One number item of `text` from `pos` on, read as ItemReader::readNumber reads it, `pos`
+// moving past it: a value, an item that holds no number (malformed), or the end (nothing but
+// blanks and line ends left). The text is everything there is to read: a caller that reads a
+// file a piece at a time hands it pieces that end at a line end. No Ctrl+Z is looked for.
+enum class NumberItem { Value, Malformed, End };
+NumberItem readNumberItem(std::string_view text, std::size_t& pos, double& value);
 
 // A text as an item of the suite's text files, written so that readText gives it back (the
 // blanks around it aside; a numeric field's right-aligned labels keep their bytes). Line ends
