@@ -1,19 +1,25 @@
-// The extraction of a plot: collectGroups (when grouped) and writeSwapFile over a table of
-// 1,000,000 records of three numeric fields and a character field, as runPlot does before it
-// starts the plot program. Prints the seconds of each run, ungrouped and grouped on the
-// character field (ten groups).
+// The extraction of a plot over large tables, as runPlot does before it starts the plot
+// program (extractPlotData: the table read, the groups collected, the swap file written),
+// ungrouped and grouped on the character field (ten groups), on 1, 2, 4 and all threads:
+// a scaling table of the median and best seconds of several runs. Then, for the largest
+// table, the front program itself (QV3GYRO, headless, plotting the table grouped, with a
+// stand-in for the plot program) and the plot program on that swap file (QV3PLOTS, reading it
+// and drawing the first picture), each with its peak memory.
 //
-//   front_bench [RECORDS] [RUNS]
+//   front_bench [RECORDS ...]      (default 100000 1000000 10000000)
+//
+// The tables and swap files go to a temporary folder, removed at the end.
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "bench/large_table.h"
 #include "device/device.h"
 #include "front/front_state.h"
@@ -22,8 +28,9 @@
 
 namespace {
 
-double extractSeconds(const std::string& table, int groupField, std::uintmax_t& swapBytes) {
+double extractSeconds(const std::string& table, int threads, int groupField, std::uintmax_t& swapBytes) {
   auto dev = device::Device::headless("");
+  dev->setThreads(threads);
   front::FrontContext f(*dev);
   const auto start = std::chrono::steady_clock::now();
   f.tk.databasePath = table;
@@ -45,31 +52,65 @@ double extractSeconds(const std::string& table, int groupField, std::uintmax_t& 
   return took.count();
 }
 
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The programs on the table of the current folder: QV3GYRO plotting it grouped (a stand-in
+// that ends at once takes the place of the plot program), then QV3PLOTS on its swap file.
+void measurePrograms(const std::filesystem::path& folder, long records) {
+  const std::filesystem::path bin = bench::binFolder();
+  writeFile(folder / "QV3.ini", bench::kConfiguration);
+  std::filesystem::copy_file("/bin/true", folder / "QV3PLOTS", std::filesystem::copy_options::overwrite_existing);
+  writeFile(folder / "front.keys",
+            "\"S\"\nDown Down Down Enter\n\"A\"\n\"1,2,3\" Enter\n\"4\" Enter\n\"Q\"\n");
+  std::printf("\nthe programs at %ld records (headless; threads: every core)\n", records);
+  const bench::ChildRun front =
+      bench::runChild((bin / "QV3GYRO").string(), folder, {"QV3_DISPLAY=headless", "QV3_KEYS=front.keys"});
+  std::printf("  QV3GYRO  open, plot grouped, quit     %6.2f s  peak %6.1f MB  (status %d)\n", front.seconds,
+              static_cast<double>(front.peakKilobytes) / 1024, front.status);
+  std::filesystem::remove(folder / "QV3PLOTS");
+  writeFile(folder / "plot.keys", "\"E\"\n");
+  const bench::ChildRun plot =
+      bench::runChild((bin / "QV3PLOTS").string(), folder, {"QV3_DISPLAY=headless", "QV3_KEYS=plot.keys"});
+  std::printf("  QV3PLOTS read the swap file, draw, exit  %6.2f s  peak %6.1f MB  (status %d)\n", plot.seconds,
+              static_cast<double>(plot.peakKilobytes) / 1024, plot.status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const long records = argc > 1 ? std::atol(argv[1]) : 1000000;
-  const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+  const std::vector<long> sizes = bench::recordCounts(argc, argv);
   const std::filesystem::path folder = bench::makeBenchFolder("gyro-front-bench");
   if (folder.empty()) return 1;
   std::filesystem::current_path(folder);   // the swap file is written in the current folder
   const std::string table = "BENCH.DBF";
-  std::string error;
-  if (!bench::writeLargeTable(table, records, &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
 
-  std::printf("extraction of %ld records (three N fields, one C field), %d runs each\n", records, runs);
-  for (const auto& [label, group] : {std::pair{"ungrouped", 0}, std::pair{"grouped  ", 4}}) {
-    std::vector<double> seconds;
-    std::uintmax_t bytes = 0;
-    for (int i = 0; i < runs; ++i) seconds.push_back(extractSeconds(table, group, bytes));
-    std::sort(seconds.begin(), seconds.end());
-    std::printf("%s best %.3f s  median %.3f s  (%.0f records/s, swap file %.1f MB)\n", label,
-                seconds.front(), seconds[seconds.size() / 2], static_cast<double>(records) / seconds.front(),
-                static_cast<double>(bytes) / 1e6);
+  std::printf("extraction (table -> swap file), seconds: median (best) of the runs; %s\n",
+              bench::machineLine().c_str());
+  std::printf("%10s %8s %22s %22s %10s\n", "records", "threads", "ungrouped", "grouped", "swap MB");
+  for (const long records : sizes) {
+    std::string error;
+    if (!bench::writeLargeTable(table, records, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    const int runs = records >= 10000000 ? 3 : 5;
+    for (const int threads : bench::scalingThreads()) {
+      std::vector<double> ungrouped, grouped;
+      std::uintmax_t bytes = 0;
+      for (int i = 0; i < runs; ++i) {
+        ungrouped.push_back(extractSeconds(table, threads, 0, bytes));
+        grouped.push_back(extractSeconds(table, threads, 4, bytes));
+      }
+      std::printf("%10ld %8d %12.3f (%6.3f) %12.3f (%6.3f) %10.1f\n", records, threads, bench::median(ungrouped),
+                  bench::best(ungrouped), bench::median(grouped), bench::best(grouped),
+                  static_cast<double>(bytes) / 1e6);
+      std::fflush(stdout);
+    }
+    std::printf("%10s table %.1f MB\n", "", static_cast<double>(std::filesystem::file_size(table)) / 1e6);
   }
+  measurePrograms(folder, sizes.back());
   std::filesystem::current_path("/");
   std::filesystem::remove_all(folder);
   return 0;
