@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+#include "device/thread_pool.h"
+
 namespace plot {
 
 // One data point as the swap file gives it (what the store takes and hands back whole).
@@ -36,6 +38,9 @@ class PointStore {
   void reserve(std::size_t count);
   std::size_t capacity() const { return x_.capacity(); }
   void append(const PlotPoint& point);
+  // The points of the batches, in order, as append() one after the other keeps them, the
+  // copying spread over the pool's threads (a reader's slices of points, say).
+  void appendBatches(std::span<const std::vector<PlotPoint>> batches, device::ThreadPool& pool);
   PlotPoint at(std::size_t i) const;               // point i, from 1
   void set(std::size_t i, const PlotPoint& point);  // point i, from 1
 
@@ -62,6 +67,7 @@ class PointStore {
 
  private:
   std::uint8_t indexOf(float group);   // adds the value when new; may widen the store
+  std::uint8_t knownIndex(float group) const;   // the index of a value already indexed
   void widenGroups();
 
   std::vector<float> x_, y_;

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -343,41 +344,50 @@ class WaveText {
   WaveText(const device::files::BlockFile& file, std::uint64_t start) : file_(file), start_(start) {}
 
   std::uint64_t start() const { return start_; }
-  std::string_view text() const { return {bytes_.data(), bytes_.size()}; }
+  std::string_view text() const { return {bytes_.get(), size_}; }
   bool atFileEnd() const { return atEnd_; }
 
   void read(device::ThreadPool& pool, std::size_t bytes, std::size_t pieces) {
-    const std::size_t kept = bytes_.size();
+    const std::size_t kept = size_;
     const std::uint64_t from = start_ + kept;
     const std::uint64_t size = file_.sizeBytes();
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, size > from ? size - from : 0));
-    bytes_.resize(kept + want);
+    if (kept + want > room_) {   // the room grows, and is not filled before it is read into
+      room_ = std::max(kept + want, 2 * room_);
+      std::unique_ptr<char[]> grown(new char[room_]);
+      if (kept > 0) std::memcpy(grown.get(), bytes_.get(), kept);
+      bytes_ = std::move(grown);
+    }
     const std::size_t each = (want + pieces - 1) / std::max<std::size_t>(pieces, 1);
     std::vector<std::size_t> got(pieces, 0);
     pool.run(static_cast<int>(pieces), [&](int task) {
       const std::size_t at = static_cast<std::size_t>(task) * each;
       if (at >= want) return;
       const std::size_t length = std::min(each, want - at);
-      got[static_cast<std::size_t>(task)] = file_.readSpan(from + at, length, reinterpret_cast<std::uint8_t*>(bytes_.data() + kept + at));
+      got[static_cast<std::size_t>(task)] =
+          file_.readSpan(from + at, length, reinterpret_cast<std::uint8_t*>(bytes_.get() + kept + at));
     });
     // The text ends at the first piece the file did not give whole (it shrank since opened).
     std::size_t given = 0;
     for (std::size_t k = 0; k < pieces && given == k * each; ++k) given += got[k];
     given = std::min(given, want);
-    bytes_.resize(kept + given);
+    size_ = kept + given;
     atEnd_ = given < want || from + given >= size;
   }
 
   // The first `used` bytes are read: the rest begins the next wave.
   void advance(std::size_t used) {
-    bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(used));
+    if (used < size_) std::memmove(bytes_.get(), bytes_.get() + used, size_ - used);
+    size_ -= used;
     start_ += used;
   }
 
  private:
   const device::files::BlockFile& file_;
   std::uint64_t start_;
-  std::vector<char> bytes_;
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0;    // bytes of text held
+  std::size_t room_ = 0;    // bytes bytes_ has room for
   bool atEnd_ = false;
 };
 
@@ -406,6 +416,7 @@ void readRecordsInWaves(PlotState& st, const device::files::BlockFile& file, std
   const std::size_t sliceCount = static_cast<std::size_t>(kSlicesPerThread * pool.threads());
   const std::size_t waveBytes = std::min(kWaveBytes, std::max<std::size_t>(pieceBytes, 1) * sliceCount);
   std::vector<Slice> slices(sliceCount);
+  std::vector<std::vector<PlotPoint>> batches;   // the slices' points, handed to the store
   WaveText wave(file, dataStart);
   std::vector<double> carried;   // the items of a record the last wave ended inside
   std::int64_t first = 0;        // the number of carried's first item
@@ -448,10 +459,18 @@ void readRecordsInWaves(PlotState& st, const device::files::BlockFile& file, std
     pool.run(static_cast<int>(sliceCount), [&](int k) {
       formRecords(items, static_cast<std::size_t>(k), ended, st, file, slices[static_cast<std::size_t>(k)]);
     });
-    for (const Slice& s : slices) {
-      for (const PlotPoint& pt : s.points) st.points.append(pt);
-      if (s.failed) throw s.failure;
+    batches.clear();
+    const Slice* failed = nullptr;
+    for (Slice& s : slices) {
+      batches.push_back(std::move(s.points));
+      if (s.failed) {
+        failed = &s;
+        break;
+      }
     }
+    st.points.appendBatches(batches, pool);
+    if (failed != nullptr) throw failed->failure;
+    for (std::size_t k = 0; k < batches.size(); ++k) slices[k].points = std::move(batches[k]);   // their room, for the next wave
     st.pointCount = static_cast<std::int32_t>(st.points.size());
 
     // A record the wave ended inside waits for the next one.

@@ -95,5 +95,52 @@ TEST(PointStore, RecordNumbersInAnyOrder) {
   }
 }
 
+// Points handed over in batches (a reader's slices) are kept as appending them one by one
+// keeps them: values, the group index in the order met (the widening past the index's room
+// too) and the record numbers' runs, on any number of threads.
+TEST(PointStore, BatchesKeepWhatAppendingOneByOneKeeps) {
+  struct Case {
+    const char* what;
+    int groups;          // distinct group values in the data
+    bool wholeGroups;    // 1, 2, 3, ... or fractions
+    int batches;
+  };
+  const Case cases[] = {{"ten whole groups", 10, true, 7},   {"fractions and -0", 12, false, 5},
+                        {"the index full", 256, true, 9},    {"past the index", 300, false, 6},
+                        {"one batch", 3, true, 1},           {"empty batches among others", 4, true, 11}};
+  for (const Case& c : cases) {
+    for (const int threads : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << threads << " threads");
+      std::vector<std::vector<PlotPoint>> batches(static_cast<std::size_t>(c.batches));
+      std::int32_t record = 0;
+      for (int k = 0; k < 2000; ++k) {
+        const int g = (k * 7 + k / 13) % c.groups;
+        const float group = c.wholeGroups ? static_cast<float>(g) : (g == 0 ? -0.0f : static_cast<float>(g) + 0.5f);
+        record += (k % 97 == 0) ? 5 : (k % 211 == 0 ? -3 : 1);   // runs broken by gaps and steps back
+        // Empty batches every other one in the last case; otherwise batch sizes that vary.
+        std::size_t b = static_cast<std::size_t>(k * c.batches / 2000);
+        if (c.batches == 11) b = b / 2 * 2;
+        batches[b].push_back(point(static_cast<float>(k), -static_cast<float>(k), k * 0.25, group, record));
+      }
+      PointStore one, many;
+      // Both start from the same points already kept.
+      for (PointStore* store : {&one, &many}) {
+        store->append(point(1, 2, 3, 2, 40));
+        store->append(point(1, 2, 3, 9.5f, 41));
+      }
+      for (const auto& batch : batches) {
+        for (const PlotPoint& p : batch) one.append(p);
+      }
+      device::ThreadPool pool(threads);
+      many.appendBatches(batches, pool);
+      ASSERT_EQ(many.size(), one.size());
+      EXPECT_EQ(many.groupsIndexed(), one.groupsIndexed());
+      EXPECT_EQ(std::vector<float>(many.groupValues().begin(), many.groupValues().end()),
+                std::vector<float>(one.groupValues().begin(), one.groupValues().end()));
+      for (std::size_t i = 1; i <= one.size(); ++i) expectSame(many.at(i), one.at(i), i);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plot
