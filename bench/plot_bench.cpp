@@ -1,6 +1,7 @@
 // The plot program's redraw on the emulated VGA screen (mode 12), at 1,000 to 10,000,000
 // points on 1, 2, 4 and all the threads this process may use:
 //   redraw      one full drawPlot (points as circles in ten groups, legend, axes and box)
+//   cuedRedraw  the same with depth cueing on: the cue's cost is the difference
 //   spinStep    one auto-rotation step: the command step that turns the view, then drawPlot
 //   reference   the single-thread software reference: a plain renderer of the same circles
 //               (clear, then project and stamp each point in turn), one thread
@@ -130,7 +131,23 @@ void scaling(benchmark::internal::Benchmark* b) {
   for (const long points : {100000L, 1000000L, 10000000L})
     for (const long threads : {1L, 2L, 4L, 0L}) b->Args({points, threads});
 }
+// The redraw with depth cueing on ("Z"): the points drawn far to near, each half in its shade;
+// what the cue costs is the difference from redraw at the same points and threads.
+void cuedRedraw(benchmark::State& state) {
+  PlotBench& b = benchOf(static_cast<int>(state.range(0)));
+  b.start(threadsOf(state));
+  b.p->st.explore.depthCue = true;
+  for (auto _ : state) {
+    plot::drawPlot(*b.p);
+    benchmark::DoNotOptimize(b.dev->screen().pixels());
+    benchmark::ClobberMemory();
+  }
+  b.p->st.explore.depthCue = false;
+  figures(state, b, threadsOf(state));
+}
+
 BENCHMARK(redraw)->Apply(scaling)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(cuedRedraw)->Apply(scaling)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(spinStep)->Apply(scaling)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // --- the single-thread software reference --------------------------------------------------

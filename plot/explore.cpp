@@ -4,7 +4,7 @@
 //   dragView, followPointer        a drag turning the view; a click picking a point
 //   pickPoint                      the point seen on top near a click
 //   countWheelNotches, takeWheelNotch   the wheel as "+" and "-"
-//   takePointerAction, runExploreKey    the command step's part
+//   takePointerAction, runExploreKey    the command step's part ("F", and "Z" for depth cueing)
 //   keepSwapValues                 the values as read, for a box without its table
 //   pointOfRecord, findRecord      "F": a record by its number
 #include "plot/explore.h"
@@ -16,6 +16,7 @@
 
 #include "device/screen.h"
 #include "plot/button_bars.h"
+#include "plot/depth_cue.h"
 #include "plot/plot_drawing.h"
 #include "plot/record_box.h"
 #include "toolkit/frames.h"
@@ -116,12 +117,22 @@ std::int32_t pickPoint(const PlotContext& p, int x, int y) {
   const float* ys = st.points.y().data();
   const double* zs = st.points.z().data();
   const std::int32_t count = std::min(st.pointCount, static_cast<std::int32_t>(st.points.size()));
+  // With depth cueing the points are drawn by depth layer, and in their own order within
+  // one: the last drawn of those near the click has the greatest layer, then number.
+  const bool byDepth = st.explore.depthCue;
+  const DepthScale scale = makeDepthScale(st.view);
   std::int32_t found = 0;
+  std::uint8_t foundBucket = 0;
   for (std::int32_t i = 1; i <= count; ++i) {
     const std::size_t k = static_cast<std::size_t>(i) - 1;
     const ScreenPoint s = toScreen(proj, xs[k], ys[k], static_cast<float>(zs[k]));
     const int dx = s.x - x, dy = s.y - y;
-    if (dx * dx + dy * dy <= kPickRadiusPixels * kPickRadiusPixels) found = i;   // drawn later: on top
+    if (dx * dx + dy * dy > kPickRadiusPixels * kPickRadiusPixels) continue;
+    const std::uint8_t bucket = byDepth ? depthBucket(scale, xs[k], ys[k], static_cast<float>(zs[k])) : 0;
+    if (found == 0 || bucket >= foundBucket) {   // drawn later: on top
+      found = i;
+      foundBucket = bucket;
+    }
   }
   return found;
 }
@@ -158,6 +169,11 @@ bool takePointerAction(PlotContext& p) {
 bool runExploreKey(PlotContext& p) {
   if (p.tk.pendingKey == std::string(1, kFindKey)) {
     findRecord(p);
+    p.st.redrawNeeded = 1;
+    return true;
+  }
+  if (p.tk.pendingKey == std::string(1, kDepthCueKey)) {
+    p.st.explore.depthCue = !p.st.explore.depthCue;
     p.st.redrawNeeded = 1;
     return true;
   }

@@ -48,8 +48,8 @@ void dragView(PlotView& view, float pitchAtPress, float rollAtPress, int dxUnits
 // hits no point, which is no command.
 bool followPointer(PlotContext& p, device::MouseState at);
 
-// The point drawn last (the one seen on top) within kPickRadiusPixels of viewport pixel
-// (x, y) at the current view, or 0 when none is.
+// The point drawn last (the one seen on top; with depth cueing the nearest) within
+// kPickRadiusPixels of viewport pixel (x, y) at the current view, or 0 when none is.
 std::int32_t pickPoint(const PlotContext& p, int x, int y);
 
 // The wheel: notches seen at a poll are kept; each wait takes one as the key "+" (up) or "-"
@@ -60,8 +60,9 @@ bool takeWheelNotch(PlotContext& p);
 // The command step's part: the pointer action the wait ended with (a drag, a picked point),
 // taken and reset; true when there was one and the step is done.
 bool takePointerAction(PlotContext& p);
-// The keys of exploring (pendingKey already upper-cased), in either bar and leaving it as it
-// is: true when pendingKey was one and the step is done.
+// The keys of exploring (pendingKey already upper-cased): "F" finds a record, "Z" switches
+// depth cueing (depth_cue.h); in either bar, leaving it as it is. True when pendingKey was
+// one and the step is done.
 bool runExploreKey(PlotContext& p);
 
 // Keeps the points' values as the swap file gave them (explore.swapValues), before the first

@@ -24,6 +24,13 @@ struct DrawnPoints {
   std::vector<std::int16_t> x, y;
   std::vector<std::int16_t> dropX, dropY;   // the foot of each ray within the box, when drawn
   std::vector<std::uint8_t> look;           // each point's look, when its group has no index
+  // With depth cueing (depth_cue.h) the points are drawn in another order: each point's depth
+  // layer, where each share's points of each layer go, and the batch in drawing order.
+  std::vector<std::uint8_t> depthBucket;
+  std::vector<std::uint32_t> depthStarts;
+  std::vector<std::uint64_t> ordered;   // a point's x, y and look as one record (point_drawing.cpp)
+  std::vector<std::int16_t> orderedX, orderedY, orderedDropX, orderedDropY;
+  std::vector<std::uint8_t> orderedLook;
 };
 
 // The view: angles in radians, never reduced to one turn.
@@ -65,6 +72,9 @@ struct ExploreState {
   std::int32_t pickedPoint = 0;
   // Wheel notches seen by the wait and not yet taken as "+" (up) or "-" (down), one a wait.
   int wheelNotches = 0;
+  // Depth cueing (depth_cue.h): switched by "Z" for the session, off at start; read by the
+  // redraw of the points and by the pick of a click.
+  bool depthCue = false;
   // Kept by preparePlotDisplay before the first scaling: what the record box shows when the
   // table cannot be read. Index 0 unused, as for the points.
   std::vector<SwapValues> swapValues;

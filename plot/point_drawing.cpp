@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "device/mark_batch.h"
 #include "device/thread_pool.h"
+#include "plot/depth_cue.h"
 #include "plot/plot_drawing.h"
 
 namespace plot {
@@ -17,6 +19,112 @@ namespace {
 // Looks of a store whose groups have no index: one per colour and pattern.
 constexpr int kPatternCount = static_cast<int>(kMarkerPatterns.size());
 constexpr int kWideLooks = 16 * kPatternCount;
+
+// A point's place in the depth order is written as one 8-byte record, x in bits 0-15, y in
+// 16-31 and its look in 32-39 (one store a point where the order takes it), and the records
+// are then taken apart in order: everything by value, so that it stays in registers while the
+// looks' bytes are written.
+inline std::uint64_t placedRecord(std::int16_t x, std::int16_t y, std::uint8_t look) {
+  return static_cast<std::uint64_t>(static_cast<std::uint16_t>(x)) |
+         static_cast<std::uint64_t>(static_cast<std::uint16_t>(y)) << 16 | static_cast<std::uint64_t>(look) << 32;
+}
+
+void unpackPlaced(const std::uint64_t* placed, std::int16_t* x, std::int16_t* y, std::uint8_t* look,
+                  std::size_t first, std::size_t last) {
+  for (std::size_t at = first; at < last; ++at) {
+    const std::uint64_t one = placed[at];
+    x[at] = static_cast<std::int16_t>(static_cast<std::uint16_t>(one));
+    y[at] = static_cast<std::int16_t>(static_cast<std::uint16_t>(one >> 16));
+    look[at] = static_cast<std::uint8_t>(one >> 32);
+  }
+}
+
+// Depth cueing: the batch's points put in the order far to near, the farther half in the dim
+// and the nearer half in the bright colour of each pair (depth_cue.h). The looks become one
+// per colour and pattern; the ray feet follow their points.
+void orderByDepth(PlotContext& p, bool patterns, std::vector<device::MarkLook>& looks, device::MarkBatch& batch) {
+  PlotState& st = p.st;
+  DrawnPoints& drawn = st.drawn;
+  const PointStore& points = st.points;
+  const std::size_t count = batch.count;
+  const bool indexed = points.groupsIndexed();
+  const bool drops = !drawn.dropX.empty();
+  device::ThreadPool& pool = p.dev.workers();
+
+  layerStarts(drawn.depthStarts, static_cast<std::size_t>(pool.sharesFor(count)));
+
+  // The looks of the two halves: for each group value (or, without an index, each point).
+  const device::Palette& palette = p.dev.screen().palette();
+  const bool coloured = cueColoured(p);
+  auto lookOf = [&](float group, bool nearer) {
+    const CueColours c = cueColours(groupColour(st, group), palette, coloured);
+    return static_cast<std::uint8_t>((nearer ? c.nearColour : c.farColour) * kPatternCount +
+                                     (patterns ? markerPattern(group) : 0));
+  };
+  // Indexed groups: the look of group index g in the farther half at g, in the nearer at
+  // 256 + g (so that the half is an offset, not a branch a sorted order makes unforeseeable).
+  std::vector<std::uint8_t> halfLooks(indexed ? 512 : 0);
+  if (indexed) {
+    const std::span<const float> values = points.groupValues();
+    for (std::size_t g = 0; g < values.size(); ++g) {
+      halfLooks[g] = lookOf(values[g], false);
+      halfLooks[256 + g] = lookOf(values[g], true);
+    }
+  }
+  looks.clear();
+  for (int k = 0; k < kWideLooks; ++k)
+    looks.push_back({k / kPatternCount, static_cast<std::uint8_t>(patterns ? k % kPatternCount : 0)});
+
+  drawn.orderedX.resize(count);
+  drawn.orderedY.resize(count);
+  drawn.orderedLook.resize(count);
+  drawn.orderedDropX.resize(drops ? count : 0);
+  drawn.orderedDropY.resize(drops ? count : 0);
+  // Each point goes to its place as one record of position and look (one run of writes per
+  // layer, which stays in the processor's first cache), and the records are then taken apart
+  // in order into the batch's arrays.
+  drawn.ordered.resize(count);
+  std::uint64_t* const placed = drawn.ordered.data();
+  const std::uint8_t* const groupIndex = indexed ? points.groupIndex().data() : nullptr;
+  const std::uint8_t* const looksByHalf = halfLooks.data();
+  const std::int16_t* const fromX = drawn.x.data();
+  const std::int16_t* const fromY = drawn.y.data();
+  const std::int16_t* const fromDropX = drawn.dropX.data();
+  const std::int16_t* const fromDropY = drawn.dropY.data();
+  std::int16_t* const toDropX = drawn.orderedDropX.data();
+  std::int16_t* const toDropY = drawn.orderedDropY.data();
+  const std::size_t half = count / 2;
+  const PointStore* const store = &points;
+  const auto* const lookOfPoint = &lookOf;
+  // Captured one by one (nothing by reference), so that each share's copy is its own.
+  placeByDepth(pool, count, drawn.depthBucket, drawn.depthStarts,
+               [half, indexed, drops, groupIndex, looksByHalf, fromX, fromY, fromDropX, fromDropY, placed, toDropX,
+                toDropY, store, lookOfPoint](std::size_t k, std::uint32_t at) {
+                 const bool nearer = at >= half;
+                 const std::uint8_t look = indexed ? looksByHalf[(static_cast<std::size_t>(nearer) << 8) | groupIndex[k]]
+                                                   : (*lookOfPoint)(store->group(k + 1), nearer);
+                 placed[at] = placedRecord(fromX[k], fromY[k], look);
+                 if (drops) {
+                   toDropX[at] = fromDropX[k];
+                   toDropY[at] = fromDropY[k];
+                 }
+               });
+  std::int16_t* const toX = drawn.orderedX.data();
+  std::int16_t* const toY = drawn.orderedY.data();
+  std::uint8_t* const toLook = drawn.orderedLook.data();
+  pool.forEachShare(count, [placed, toX, toY, toLook](int, std::size_t first, std::size_t last) {
+    unpackPlaced(placed, toX, toY, toLook, first, last);
+  });
+
+  batch.x = drawn.orderedX.data();
+  batch.y = drawn.orderedY.data();
+  batch.look = drawn.orderedLook.data();
+  batch.looks = looks;
+  if (drops) {
+    batch.rayEndX = drawn.orderedDropX.data();
+    batch.rayEndY = drawn.orderedDropY.data();
+  }
+}
 
 }  // namespace
 
@@ -63,9 +171,25 @@ void drawPoints(PlotContext& p, const Projection& projection) {
   const float* ys = points.y().data();
   const double* zs = points.z().data();
   const float dropZ = static_cast<float>(-(kModelSize / 2));
-  p.dev.workers().forEachShare(count, [&](int, std::size_t first, std::size_t last) {
-    projectPoints(projection, xs + first, ys + first, zs + first, last - first, drawn.x.data() + first,
-                  drawn.y.data() + first);
+  // With depth cueing each point's depth layer is counted as it is projected, a piece at a time
+  // while its coordinates are at hand in the cache.
+  const bool cue = st.explore.depthCue;
+  const DepthScale scale = cue ? makeDepthScale(st.view) : DepthScale{};
+  if (cue) {
+    drawn.depthBucket.resize(count);
+    drawn.depthStarts.assign(static_cast<std::size_t>(p.dev.workers().sharesFor(count)) * kDepthBuckets, 0);
+  }
+  p.dev.workers().forEachShare(count, [&](int share, std::size_t first, std::size_t last) {
+    constexpr std::size_t kPiece = 4096;
+    for (std::size_t from = first; from < last; from += kPiece) {
+      const std::size_t to = std::min(last, from + kPiece);
+      projectPoints(projection, xs + from, ys + from, zs + from, to - from, drawn.x.data() + from,
+                    drawn.y.data() + from);
+      if (cue) {
+        countLayers(scale, xs, ys, zs, drawn.depthBucket.data(),
+                    drawn.depthStarts.data() + static_cast<std::size_t>(share) * kDepthBuckets, from, to);
+      }
+    }
     if (drops) {
       projectPointsAt(projection, xs + first, ys + first, dropZ, last - first, drawn.dropX.data() + first,
                       drawn.dropY.data() + first);
@@ -85,12 +209,13 @@ void drawPoints(PlotContext& p, const Projection& projection) {
   batch.look = indexed ? points.groupIndex().data() : drawn.look.data();
   batch.looks = looks;
   batch.shapes = shapes;
+  if (cue) orderByDepth(p, patterns, looks, batch);
   // Rays from the origin start at the projected origin of this view, axes drawn or not.
   const ScreenPoint origin = toScreen(projection, 0, 0, 0);
   batch.rayFromOrigin = st.showRaysFromOrigin == 1;
   batch.originX = origin.x;
   batch.originY = origin.y;
-  if (drops) {
+  if (drops && !cue) {
     batch.rayEndX = drawn.dropX.data();
     batch.rayEndY = drawn.dropY.data();
   }
