@@ -4,7 +4,7 @@
 //   windowToScreen()    the pointer mapped through the 4:3 picture (picture_scaling.h)
 //   videoDriversToTry() which displays count as a display (never SDL's invisible offscreen)
 //   WindowPlace         where a window stands, handed between parent and child
-//   SdlBackend          the window, renderer, textures and audio device of one run
+//   SdlBackend          the window, its presenting thread and the audio device of one run
 //   poll()              pumps events, then hands the screen to the presenting thread when
 //                       it changed (sdl_presenter.h: upload, sharp scaling and present there)
 //   createWindow()      the largest whole multiple of 640 x 480 the desktop holds
@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
