@@ -8,7 +8,9 @@
 //
 // Threads: the program draws on one (QV3_THREADS, when set, is shown: the drawing's own pool);
 // the window presents on a thread of its own. "shown %" is frames shown / frames drawn; the
-// CPU column is the drawing thread's.
+// window shows at most one frame per display refresh (Xvfb reports none: 60 Hz is taken), so
+// a program that draws faster is shown at the display's rate. The CPU column is the drawing
+// thread's.
 //
 // Run: window_bench
 #include <benchmark/benchmark.h>
