@@ -5,6 +5,8 @@
 //   spinStep    one auto-rotation step: the command step that turns the view, then drawPlot
 //   reference   the single-thread software reference: a plain renderer of the same circles
 //               (clear, then project and stamp each point in turn), one thread
+//   againstReference  the redraw on one thread and the reference in turn, pair by pair, as
+//               the view turns: the median ratio of the two
 // and reading a swap file of 1,000,000 records from disk into the plot state.
 //
 // Every figure says the threads it ran on ("threads") and the cores there were ("cores");
@@ -16,6 +18,8 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -273,6 +277,36 @@ void reference(benchmark::State& state) {
   figures(state, b, 1);
 }
 BENCHMARK(reference)->ArgNames({"points"})->Arg(1000)->Arg(100000)->Arg(1000000)->Arg(10000000)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
+
+// The redraw on one thread and the reference, in turn, a pair at a time, the view turning by
+// the auto-rotation's step before each pair (both draw the same view): "x reference" is the
+// median of the pairs' ratios, which a machine whose speed drifts during the run leaves
+// fair. The time column is the redraw's.
+void againstReference(benchmark::State& state) {
+  PlotBench& b = benchOf(static_cast<int>(state.range(0)));
+  b.start(1);
+  const Reference ref(*b.dev);
+  plot::setPlotViewport(*b.p);
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    b.p->st.view.yaw += b.p->st.view.angleStep;
+    const auto start = std::chrono::steady_clock::now();
+    plot::drawPlot(*b.p);
+    benchmark::ClobberMemory();
+    const auto middle = std::chrono::steady_clock::now();
+    ref.draw(*b.p);
+    benchmark::ClobberMemory();
+    const auto end = std::chrono::steady_clock::now();
+    const double redrawn = std::chrono::duration<double>(middle - start).count();
+    state.SetIterationTime(redrawn);
+    ratios.push_back(redrawn / std::chrono::duration<double>(end - middle).count());
+  }
+  std::sort(ratios.begin(), ratios.end());
+  if (!ratios.empty()) state.counters["x reference"] = ratios[ratios.size() / 2];
+  figures(state, b, 1);
+}
+BENCHMARK(againstReference)->ArgNames({"points"})->Arg(100000)->Arg(1000000)->Arg(10000000)->UseManualTime()->Unit(
     benchmark::kMillisecond);
 
 // A swap file as the front program writes it: names, ten group labels, database, count, and
