@@ -3,7 +3,9 @@
 // blanks. Lookups do not allocate.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,8 @@ std::string groupLabel(std::string_view raw);
 
 class GroupMatcher {
  public:
+  using Packed = std::array<std::uint64_t, 2>;   // a label of up to 16 bytes, for comparing at once
+
   explicit GroupMatcher(bool numeric = false) : numeric_(numeric) {}
 
   // The 0-based index of the label that matches the raw field text, or -1.
@@ -33,6 +37,7 @@ class GroupMatcher {
   bool numeric_;
   std::vector<std::string> labels_;
   std::vector<double> values_;   // numericValue of each label
+  std::vector<Packed> packed_;   // each label packed (zeros for one longer than 16 bytes)
 };
 
 }  // namespace front

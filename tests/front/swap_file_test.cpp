@@ -75,6 +75,22 @@ TEST(GroupTest, LabelsAreUpperCasedTrimmedMatchedAndSorted) {
   }
 }
 
+// Labels of any length match without regard to letter case or trailing blanks: shorter than
+// 16 bytes, exactly 16, and longer.
+TEST(GroupTest, LongLabelsMatchAsShortOnes) {
+  toolkit::DbfWriter table({{"X", 'N', 4, 0}, {"Y", 'N', 4, 0}, {"Z", 'N', 4, 0}, {"NOTE", 'C', 30, 0}});
+  const std::vector<std::string> notes = {"sixteen bytes ab", "SIXTEEN BYTES AB  ", "sixteen bytes ac", "fifteen bytes a",
+                                          "Fifteen Bytes A", "a note longer than sixteen", "A NOTE LONGER THAN SIXTEEN",
+                                          "a note longer than sixteem", "Sixteen bytes ab"};
+  for (const std::string& note : notes) table.addRecord({"1", "2", "3", note});
+  FrontFixture fx;
+  fx.openTable(table);
+  chooseXyzAndGroup(*fx.f, 4);
+  ASSERT_TRUE(front::collectGroups(*fx.f));
+  EXPECT_EQ(labelsOf(fx.f->st), (std::vector<std::string>{"A NOTE LONGER THAN SIXTEEM", "A NOTE LONGER THAN SIXTEEN",
+                                                          "FIFTEEN BYTES A", "SIXTEEN BYTES AB", "SIXTEEN BYTES AC"}));
+}
+
 TEST(GroupTest, TenGroupsAreTakenTheEleventhStopsThePlot) {
   std::vector<std::string> ten;
   for (int i = 0; i < 10; ++i) ten.push_back(std::string(1, static_cast<char>('A' + i)));
