@@ -117,7 +117,7 @@ FieldEncoding fieldEncoding(TableFamily family, char type, int length) {
 
 bool isNumericField(const ToolkitState& tk, int i) { return codingOf(tk, i).encoding != FieldEncoding::Text; }
 
-std::string_view fieldBytes(const ToolkitState& tk, std::string_view record, int i) {
+std::string_view fieldText(const ToolkitState& tk, std::string_view record, int i) {
   if (i < 1 || i > tk.fieldCount || i >= static_cast<int>(tk.fieldOffsets.size())) return {};
   const auto start = static_cast<std::size_t>(tk.fieldOffsets[i] - 1);
   if (start >= record.size()) return {};
@@ -130,7 +130,7 @@ std::string_view fieldValue(const ToolkitState& tk, std::string_view record, int
 
 std::string_view fieldValue(const ToolkitState& tk, std::string_view record, int i, std::string& room,
                             const CodePage& codePage) {
-  std::string_view raw = fieldBytes(tk, record, i);
+  std::string_view raw = fieldText(tk, record, i);
   const FieldCoding& coding = codingOf(tk, i);
   if (coding.encoding == FieldEncoding::Digits) return raw;
   if (coding.encoding == FieldEncoding::Text) {

@@ -23,9 +23,10 @@ FieldEncoding fieldEncoding(TableFamily family, char type, int length);
 // numbers. The field list marks every other field with "*".
 bool isNumericField(const ToolkitState& tk, int i);
 
-// Field i's bytes as stored, inside a record text (readRecord: the record without its
-// deletion byte); a view into `record`. Empty for a field number that is not a field.
-std::string_view fieldBytes(const ToolkitState& tk, std::string_view record, int i);
+// Field i's raw text: its fieldLengths(i) bytes as stored, blanks included, inside a record
+// text (readRecord: the record without its deletion byte); a view into `record`. Empty for a
+// field number that is not a field.
+std::string_view fieldText(const ToolkitState& tk, std::string_view record, int i);
 
 // Field i's value as a dBASE III table would hold it (above): a view into `record` when that
 // is its bytes as stored, else into `room`, which the caller keeps for the next field (a loop

@@ -98,10 +98,6 @@ void RecordRun::read(const ToolkitState& tk, std::int32_t first, std::int32_t co
   }
 }
 
-std::string_view fieldText(const ToolkitState& tk, std::string_view record, int i) {
-  return fieldBytes(tk, record, i);
-}
-
 void trimFieldNames(ToolkitState& tk) {
   for (int i = 1; i <= tk.fieldCount; ++i) tk.fieldNames[i] = std::string(trimBoth(tk.fieldNames[i]));
 }

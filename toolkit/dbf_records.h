@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/dbf_fields.h"   // isNumericField, fieldValue
+#include "toolkit/dbf_fields.h"   // isNumericField, fieldText, fieldValue
 #include "toolkit/toolkit_state.h"
 
 namespace toolkit {
@@ -67,10 +67,6 @@ class RecordRun {
 
 // The failure of reading record r when it lies past the end of the file: the error report.
 [[noreturn]] void failPastEnd(const ToolkitState& tk, std::int32_t r);
-
-// Field i's raw text (fieldLengths(i) characters, blanks included) inside a record text; a
-// view into `record`. Empty for a field number that is not a field (fieldBytes).
-std::string_view fieldText(const ToolkitState& tk, std::string_view record, int i);
 
 // Reads the code file of tk.databasePath into tk.missingCodes (one entry per field, from 1;
 // kNoCodeMark alone for a field without a code) and sets tk.missingCodesLoaded when a file

@@ -148,7 +148,7 @@ TEST(TableCodePage, RealMarkedTablesReadAsTheirBytes) {
                                                   static_cast<std::size_t>(r) * static_cast<std::size_t>(tk.storedRecordLength) + 1,
                                               static_cast<std::size_t>(tk.recordLength) - 1);
       for (int i = 1; i <= tk.fieldCount; ++i) {
-        ASSERT_EQ(toolkit::fieldValue(tk, record, i, room), toolkit::fieldBytes(tk, record, i)) << name;
+        ASSERT_EQ(toolkit::fieldValue(tk, record, i, room), toolkit::fieldText(tk, record, i)) << name;
       }
     }
   }
