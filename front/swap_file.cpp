@@ -109,14 +109,6 @@ toolkit::ProgramError overflowError(std::string_view text) {
           "a value beyond single precision: " + std::string(trimBoth(text))};
 }
 
-toolkit::ProgramError pastEndError(const toolkit::ToolkitState& tk, std::int32_t r) {
-  try {
-    toolkit::failPastEnd(tk, r);
-  } catch (const toolkit::ProgramError& error) {
-    return error;
-  }
-}
-
 // The records a grouped extraction writes, kept from the reading until the labels are
 // numbered: record r's values and the label it matched (numbered as its chunk met them), in
 // arrays by record made once, so that 13 bytes a record is all the keeping costs.
@@ -280,7 +272,7 @@ void writeLines(const toolkit::ToolkitState& tk, const Fields& fields, const Gro
     if (!singleValue(tz, z)) return c.fail(r, overflowError(tz));
     appendDataLine(c.lines, x, y, z, group, r);
   }
-  if (end < c.first + c.count) c.fail(end, pastEndError(tk, end));
+  if (end < c.first + c.count) c.fail(end, toolkit::pastEndError(tk, end));
 }
 
 // Collecting: the labels of the chunk's records in the order met, and, with `held`, the
@@ -321,7 +313,7 @@ void collectLabels(const toolkit::ToolkitState& tk, const Fields& fields, bool n
     }
     held->labels[at] = static_cast<std::uint8_t>(label);
   }
-  if (end < c.first + c.count) c.fail(end, pastEndError(tk, end));
+  if (end < c.first + c.count) c.fail(end, toolkit::pastEndError(tk, end));
 }
 
 // Writing kept records: the data lines of the chunk's records.

@@ -50,7 +50,7 @@ bool readRecord(ToolkitState& tk, std::int32_t r, std::string& text, bool& delet
   BlockFile::Block block;
   std::size_t gathered = 0;        // bytes of the record taken so far, deletion byte included
   while (gathered < need) {
-    if (!tk.databaseFile.readBlock(b, block)) failPastEnd(tk, r);
+    if (!tk.databaseFile.readBlock(b, block)) throw pastEndError(tk, r);
     std::size_t take = std::min<std::size_t>(kBlock - from, need - gathered);
     const auto* bytes = block.data() + from;
     if (gathered == 0) {
@@ -67,9 +67,8 @@ bool readRecord(ToolkitState& tk, std::int32_t r, std::string& text, bool& delet
   return true;
 }
 
-void failPastEnd(const ToolkitState& tk, std::int32_t r) {
-  throw ProgramError{kReadErrorCode, kReadRecordLocation,
-                     "record " + std::to_string(r) + " lies past the end of " + tk.databasePath};
+ProgramError pastEndError(const ToolkitState& tk, std::int32_t r) {
+  return {kReadErrorCode, kReadRecordLocation, "record " + std::to_string(r) + " lies past the end of " + tk.databasePath};
 }
 
 void RecordRun::read(const ToolkitState& tk, std::int32_t first, std::int32_t count) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "toolkit/dbf_fields.h"   // isNumericField, fieldText, fieldValue
+#include "toolkit/error_report.h"
 #include "toolkit/toolkit_state.h"
 
 namespace toolkit {
@@ -44,7 +45,7 @@ class RecordRun {
 
   std::int32_t first() const { return first_; }
   // The records from first() on that can be read; the one after them (when fewer than
-  // asked) fails as readRecord fails on it (failPastEnd).
+  // asked) fails as readRecord fails on it (pastEndError).
   std::int32_t readable() const { return readable_; }
   // Record r's text (recordLength - 1 characters, a view into the run) and deleted mark.
   std::string_view text(std::int32_t r) const {
@@ -65,8 +66,9 @@ class RecordRun {
   std::size_t textLength_ = 0;   // recordLength - 1
 };
 
-// The failure of reading record r when it lies past the end of the file: the error report.
-[[noreturn]] void failPastEnd(const ToolkitState& tk, std::int32_t r);
+// The failure of reading record r when it lies past the end of the file: the error report's
+// error, which readRecord throws.
+ProgramError pastEndError(const ToolkitState& tk, std::int32_t r);
 
 // Reads the code file of tk.databasePath into tk.missingCodes (one entry per field, from 1;
 // kNoCodeMark alone for a field without a code) and sets tk.missingCodesLoaded when a file

@@ -158,12 +158,9 @@ TEST(RecordBlocks, RunsFailWhereRecordsFail) {
         run.read(runs.tk(), first, std::min(size, last - first + 1));
         readable += run.readable();
         if (run.readable() < std::min(size, last - first + 1)) {
-          try {
-            toolkit::failPastEnd(runs.tk(), first + run.readable());
-          } catch (const toolkit::ProgramError& error) {
-            EXPECT_EQ(error.detail, failure) << "runs of " << size;
-            EXPECT_EQ(error.errorCode, 57);
-          }
+          const toolkit::ProgramError error = toolkit::pastEndError(runs.tk(), first + run.readable());
+          EXPECT_EQ(error.detail, failure) << "runs of " << size;
+          EXPECT_EQ(error.errorCode, 57);
           break;
         }
       }
