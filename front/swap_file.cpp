@@ -19,11 +19,15 @@
 // file holds the lines in record order and the first failure in record order is the one
 // reported, whatever the number of threads.
 //
+//   appendSwapDataLine, swapTextItem, swapGroupNameItem   the swap file's lines and items
 //   plottedValue, singleValue      a field as the plot takes it
-//   Chunk, runInWaves              the chunks and their waves
-//   writeLines, collectLabels      the two kinds of work on a chunk
-//   writeHead, SwapWriter          the swap file itself
-//   collectGroups, writeSwapFile, extractPlotData
+//   HeldRecords                    a grouped run's records, kept until the groups are numbered
+//   Chunk, runInWaves, RecordChunks  the chunks and their waves
+//   writeLines, collectLabels, writeHeldLines   the kinds of work on a chunk
+//   TableLabels, numberGroups, readGroups       the labels merged chunk by chunk, then sorted
+//   swapHead, SwapOutput           the swap file itself, or its text in memory
+//   writeFromTable, writeHeld, extract          the extraction, ungrouped and grouped
+//   collectGroups, swapFileText, writeSwapFile, extractPlotData, launchPlotProgram, runPlot
 #include "front/swap_file.h"
 
 #include <algorithm>
