@@ -66,7 +66,7 @@ void runPrintUtility(ToolkitState& tk) {
     const device::PrintOutcome outcome = device::printScreen(tk.device());
     tk.messageLine1 = outcome.line1;
     tk.messageLine2 = outcome.line2;
-    showNotice(tk, tk.printUnattended ? 0 : kPrintNoticeSeconds);
+    showNotice(tk, tk.printUnattended ? 0 : kNoticeSeconds);
     return;
   }
   // The utility's exit status is not examined: what it reports is its own affair. A utility

@@ -13,9 +13,8 @@ namespace toolkit {
 std::string printCommandLine(ToolkitState& tk);
 // Runs the utility and waits for it; a utility that cannot be started is told in a message
 // box. The screen-print service (printer kind 0) tells where the print went in a box of its
-// own, as the utility does, for kPrintNoticeSeconds or until a key (not at all with
-// printUnattended).
+// own, as the utility does, for kNoticeSeconds (message_box.h) or until a key (not at all
+// with printUnattended).
 void runPrintUtility(ToolkitState& tk);
-inline constexpr double kPrintNoticeSeconds = 3;
 
 }  // namespace toolkit
