@@ -79,11 +79,6 @@ std::string typedCp437(const std::string& utf8) {
   return typed;
 }
 
-std::string sdlError() {
-  const char* text = SDL_GetError();
-  return text && *text ? text : "unknown error";
-}
-
 // Where a program's window stands, handed between parent and child (commands.cpp): the
 // child's window opens in its parent's place (QV3_WINDOW), and when the child ends its own
 // place is taken back by the parent's (QV3_WINDOW_STATE), so that full screen, once chosen,
@@ -109,11 +104,6 @@ std::optional<WindowPlace> parseWindowPlace(const char* text) {
     return std::nullopt;
   place.fullScreen = fullScreen != 0;
   return place;
-}
-
-[[noreturn]] void throwNoDisplay(const std::string& what) {
-  throw DisplayUnavailable("no display for a window (SDL: " + what +
-                           "); set QV3_DISPLAY=headless to run without one");
 }
 
 bool environmentSet(const char* name) {

@@ -1,5 +1,6 @@
 // The SDL window's presenting thread (sdl_presenter.h).
 //
+//   sdlError, throwNoDisplay  SDL's failures, for the window and this thread alike
 //   SdlPresenter()      starts the thread, waits until it has its renderer
 //   post()              a copy of the screen for the thread; one not yet shown is replaced
 //   run()               the thread: waits for a frame, keeps the display's pace, presents
@@ -16,14 +17,15 @@
 
 namespace device {
 
-namespace {
-
 std::string sdlError() {
   const char* text = SDL_GetError();
   return text && *text ? text : "unknown error";
 }
 
-}  // namespace
+void throwNoDisplay(const std::string& why) {
+  throw DisplayUnavailable("no display for a window (SDL: " + why +
+                           "); set QV3_DISPLAY=headless to run without one");
+}
 
 SdlPresenter::SdlPresenter(SDL_Window* window) : window_(window) {
   std::string error;
@@ -34,8 +36,7 @@ SdlPresenter::SdlPresenter(SDL_Window* window) : window_(window) {
   if (!started) {
     lock.unlock();
     thread_.join();
-    throw DisplayUnavailable("no display for a window (SDL: " + error +
-                             "); set QV3_DISPLAY=headless to run without one");
+    throwNoDisplay(error);
   }
 }
 

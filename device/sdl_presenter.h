@@ -27,6 +27,11 @@
 
 namespace device {
 
+// SDL's last error, for a message ("unknown error" when SDL gives none).
+std::string sdlError();
+// No window can be had: DisplayUnavailable with SDL's reason and how to run without one.
+[[noreturn]] void throwNoDisplay(const std::string& why);
+
 class SdlPresenter {
  public:
   // Starts the thread, which makes the renderer for the window and shows it black; throws
