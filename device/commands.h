@@ -54,10 +54,4 @@ std::string findProgram(std::string_view name);
 // A program's own command line: its one argument, or several arguments joined by blanks.
 std::string programCommandLine(int argc, char** argv);
 
-// The PC's screen-print service: renders the screen at the default print size and sends it
-// to the print queue when one exists, else to a numbered picture file in the current folder;
-// says where on standard output and returns it (print_screen.h).
-struct PrintOutcome;
-PrintOutcome printScreen(Device& device);
-
 }  // namespace device

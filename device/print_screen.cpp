@@ -15,7 +15,6 @@
 #include <map>
 #include <sstream>
 
-#include "device/commands.h"
 #include "device/device.h"
 #include "device/files.h"
 

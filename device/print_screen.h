@@ -1,8 +1,8 @@
 // Printing a screen: the picture the monitor shows, scaled to the print size, sent to the
 // system's print queue (`lp`, fed the picture as a PNG on its standard input, no shell) when
 // there is one, else written to the first free numbered picture file PRINT001.PNG,
-// PRINT002.PNG, ... in the current folder. Used by the screen-print service (printScreen in
-// commands.h) and by the print utility's "/PAGE" command.
+// PRINT002.PNG, ... in the current folder. Used by the screen-print service (printScreen) and
+// by the print utility's "/PAGE" command.
 //
 // The environment variable QV3_PRINT_QUEUE, when set, names the print queue program in place
 // of `lp` (a path, or a name looked up on PATH); set but empty, it means there is no queue,
@@ -17,6 +17,8 @@
 #include "device/screen.h"
 
 namespace device {
+
+class Device;
 
 // Print sizes as scale factors of the screen picture: the print utility's resolution option
 // "/R" in dots per inch (R100 and below large = 3, R150 medium = 2, R300 small = 1).
@@ -45,6 +47,10 @@ struct PrintOutcome {
 // Prints the screen: to the print queue when there is one (line 2 then gives what the queue
 // said of its job), else to the next numbered picture file. Not printed when neither took it.
 PrintOutcome printScreenPicture(const Screen& screen, int scale);
+
+// The PC's screen-print service: the device's screen at the default print size, printed as
+// printScreenPicture prints it; says where on standard output and returns it.
+PrintOutcome printScreen(Device& device);
 
 // A path cut to at most `width` characters for a message line: its end, after "...".
 std::string pathForMessage(const std::string& path, std::size_t width);
