@@ -19,29 +19,10 @@ namespace {
 
 using front_test::FrontFixture;
 
-// Runs a program of the build in the current folder with the headless display and the key
-// script; its exit status (-1 when it did not end by itself).
-int runProgram(const std::string& program, const std::string& script) {
-  {
-    std::ofstream("keys.txt", std::ios::binary) << script;
-  }
-  const gyro_test::ProgramRun run =
-      gyro_test::runProgram(std::string(GYRO_BIN_DIR) + "/" + program, std::filesystem::current_path().string(),
-                            {{"QV3_DISPLAY", "headless"}, {"QV3_KEYS", "keys.txt"}});
-  return run.killed ? -1 : run.exitStatus;
-}
-
-bool plotProgramBuilt() { return std::filesystem::exists(std::filesystem::path(GYRO_BIN_DIR) / "QV3PLOTS"); }
-
-// "QV3.ini" in the fixture's folder: no data folder, the VGA mode, white on blue.
-void writeVgaConfiguration(const FrontFixture& fx) {
-  fx.folder.write("QV3.ini", "\r\n12\r\n15\r\n1\r\n0\r\n7\r\n14\r\n1\r\n15\r\n4\r\n0\r\n0\r\nLPT1:\r\nPRINTER:2,1\r\n");
-}
-
 TEST(EndToEndTest, TableOpenedPlottedAndBackToTheMenu) {
-  if (!plotProgramBuilt()) GTEST_SKIP() << "QV3PLOTS is not built";
+  FRONT_REQUIRE_PLOT_PROGRAM();
   FrontFixture fx;
-  writeVgaConfiguration(fx);
+  fx.folder.write("QV3.ini", front_test::kVgaConfiguration);
   toolkit::DbfWriter table({{"X", 'N', 5, 1}, {"Y", 'N', 5, 1}, {"Z", 'N', 5, 1}, {"KIND", 'C', 8, 0}});
   table.addRecord({"1.5", "2", "3", "oak"});
   table.addRecord({"-4", "5", "6.5", "pine"});
@@ -61,7 +42,7 @@ TEST(EndToEndTest, TableOpenedPlottedAndBackToTheMenu) {
       "\"E\"                  # leaves the plot\n"
       "text menu2.txt\n"
       "\"Q\"\n";
-  EXPECT_EQ(runProgram("QV3GYRO", script), 0);
+  EXPECT_EQ(fx.runInFolder("QV3GYRO", script), 0);
 
   const std::string menu1 = fx.folder.read("menu1.txt");
   EXPECT_NE(menu1.find("TREES.dbf                    RECORDS= 3"), std::string::npos) << menu1;
@@ -101,9 +82,9 @@ TEST(EndToEndTest, TableOpenedPlottedAndBackToTheMenu) {
 // groups with their labels as the table has them (once the plot program stopped with error
 // 13, and before that such labels both read A).
 TEST(EndToEndTest, AGroupingFieldNamedNoneWithQuotedValuesIsPlotted) {
-  if (!plotProgramBuilt()) GTEST_SKIP() << "QV3PLOTS is not built";
+  FRONT_REQUIRE_PLOT_PROGRAM();
   FrontFixture fx;
-  writeVgaConfiguration(fx);
+  fx.folder.write("QV3.ini", front_test::kVgaConfiguration);
   toolkit::DbfWriter table({{"X", 'N', 5, 1}, {"Y", 'N', 5, 1}, {"Z", 'N', 5, 1}, {"~~NONE", 'C', 8, 0}});
   table.addRecord({"1.5", "2", "3", "\"A\"B"});
   table.addRecord({"-4", "5", "6.5", "\"A\"C"});
@@ -111,7 +92,7 @@ TEST(EndToEndTest, AGroupingFieldNamedNoneWithQuotedValuesIsPlotted) {
   ASSERT_TRUE(table.save((fx.folder.path() / "Q.DBF").string(), &error)) << error;
   fx.folder.write("pass.ace", "Q.DBF\r\n\r\n 1  0 \r\n");
   const std::string script = "\"A\" \"1,2,3\" Enter \"4\" Enter text plot.txt \"E\" \"Q\"\n";
-  EXPECT_EQ(runProgram("QV3GYRO", script), 0);
+  EXPECT_EQ(fx.runInFolder("QV3GYRO", script), 0);
   const std::string plot = fx.folder.read("plot.txt");
   EXPECT_NE(plot.find("BY=~~NONE"), std::string::npos) << plot;
   EXPECT_NE(plot.find("\"A\"B"), std::string::npos) << plot;

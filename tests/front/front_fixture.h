@@ -1,7 +1,9 @@
 // What the front program's tests share: a temporary folder to run in, a headless device with
-// a key script, a fresh FrontContext, and tables written on the spot and opened.
+// a key script, a fresh FrontContext, and tables written on the spot and opened; for runs of
+// the built programs, a "QV3.ini" and the check that the plot program is there.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,12 @@
 #include "toolkit/dbf_writer.h"
 
 namespace front_test {
+
+// "QV3.ini" for runs of the programs: no data folder, the VGA mode, white on blue.
+inline constexpr const char* kVgaConfiguration =
+    "\r\n12\r\n15\r\n1\r\n0\r\n7\r\n14\r\n1\r\n15\r\n4\r\n0\r\n0\r\nLPT1:\r\nPRINTER:2,1\r\n";
+
+inline bool plotProgramBuilt() { return std::filesystem::exists(std::filesystem::path(GYRO_BIN_DIR) / "QV3PLOTS"); }
 
 class FrontFixture {
  public:
@@ -72,3 +80,9 @@ class FrontFixture {
 };
 
 }  // namespace front_test
+
+// Skips the test, saying why, when the plot program is not built beside the front program.
+#define FRONT_REQUIRE_PLOT_PROGRAM()                                                   \
+  do {                                                                                 \
+    if (!front_test::plotProgramBuilt()) GTEST_SKIP() << "QV3PLOTS is not built";      \
+  } while (false)

@@ -28,10 +28,6 @@ using gyro_test::null;
 using gyro_test::stored;
 using gyro_test::text;
 
-const char* const kVgaIni = "\r\n12\r\n15\r\n1\r\n0\r\n7\r\n14\r\n1\r\n15\r\n4\r\n0\r\n0\r\nLPT1:\r\nPRINTER:2,1\r\n";
-
-bool plotProgramBuilt() { return std::filesystem::exists(std::filesystem::path(GYRO_BIN_DIR) / "QV3PLOTS"); }
-
 // Opens T.DBF by name, plots fields 1, 2, 3 grouped by 4, leaves the plot and the program.
 const char* const kPlotScript =
     "\"S\" F3 \"T\" Enter\n"
@@ -49,7 +45,7 @@ struct Plotted {
 
 Plotted plot(const std::string& tableBytes, const std::string& cpg = "") {
   FrontFixture fx;
-  fx.folder.write("QV3.ini", kVgaIni);
+  fx.folder.write("QV3.ini", front_test::kVgaConfiguration);
   fx.folder.write("T.DBF", tableBytes);
   fx.folder.write("T.mv", "Y: -99\r\nKIND: NONE\r\n");
   if (!cpg.empty()) fx.folder.write("T.cpg", cpg);
@@ -142,7 +138,7 @@ std::vector<FamilyCase> familyTables() {
 class FamilySwapFiles : public ::testing::TestWithParam<FamilyCase> {};
 
 TEST_P(FamilySwapFiles, AreTheSwapFileOfTheSameDataInADbaseThreeTable) {
-  if (!plotProgramBuilt()) GTEST_SKIP() << "QV3PLOTS is not built";
+  FRONT_REQUIRE_PLOT_PROGRAM();
   static const Plotted reference = plot(dbaseThree());
   ASSERT_EQ(reference.status, 0);
   ASSERT_EQ(reference.swap,
@@ -169,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Written, FamilySwapFiles, ::testing::ValuesIn(familyTab
 
 // Grouping on a binary field: its labels are its digits, sorted by value.
 TEST(FamilySwapFiles, GroupingOnABinaryField) {
-  if (!plotProgramBuilt()) GTEST_SKIP() << "QV3PLOTS is not built";
+  FRONT_REQUIRE_PLOT_PROGRAM();
   FamilyTable t(0x30, {{"X", 'N', 4}, {"Y", 'N', 4}, {"Z", 'N', 4}, {"KIND", 'I', 4}});
   for (std::int32_t g : {10, -3, 10, 200}) t.addRecord({text("1"), text("2"), text("3"), stored(gyro_test::foxInteger(g))});
   const Plotted p = plot(t.bytes());
@@ -207,7 +203,7 @@ testing::AssertionResult cellShows(const device::RgbImage& picture, int row, int
 // the swap file holds them in code page 437, ø (which 437 lacks) as o, and the legend shows
 // their glyphs.
 TEST(CodePageLabels, ReachTheSwapFileAndTheLegendInCodePage437) {
-  if (!plotProgramBuilt()) GTEST_SKIP() << "QV3PLOTS is not built";
+  FRONT_REQUIRE_PLOT_PROGRAM();
   struct Case {
     const char* what;
     std::uint8_t driver;
@@ -224,7 +220,7 @@ TEST(CodePageLabels, ReachTheSwapFileAndTheLegendInCodePage437) {
     t.addRecord({text("4"), text("5"), text("6"), text(c.aero)});
     t.addRecord({text("7"), text("8"), text("9"), text(c.cafe)});
     FrontFixture fx;
-    fx.folder.write("QV3.ini", kVgaIni);
+    fx.folder.write("QV3.ini", front_test::kVgaConfiguration);
     fx.folder.write("T.DBF", t.bytes());
     if (*c.cpg != '\0') fx.folder.write("T.cpg", c.cpg);
     ASSERT_EQ(fx.runInFolder("QV3GYRO", kPlotScript), 0) << c.what;
@@ -250,10 +246,10 @@ TEST(CodePageLabels, ReachTheSwapFileAndTheLegendInCodePage437) {
 // dbase_8b.dbf, the real dBASE IV table, plots from the menus.
 TEST(RealDbaseFourTable, PlotsFromTheMenus) {
   GYRO_REQUIRE_SHARED_DBF();
-  if (!plotProgramBuilt()) GTEST_SKIP() << "QV3PLOTS is not built";
+  FRONT_REQUIRE_PLOT_PROGRAM();
   FrontFixture fx;
   // The data folder (line 1 of "QV3.ini") is the folder of the real tables.
-  fx.folder.write("QV3.ini", gyro_test::sharedDbfFolder().string() + "/" + kVgaIni);
+  fx.folder.write("QV3.ini", gyro_test::sharedDbfFolder().string() + "/" + front_test::kVgaConfiguration);
   const std::string script = "\"S\" F3 \"dbase_8b\" Enter text menu.txt\n"
                              "\"A\" text fields.txt \"2,5,2\" Enter \"4\" Enter\n"
                              "text plot.txt \"E\" \"Q\"\n";
