@@ -88,8 +88,7 @@ TEST_F(CommandsTest, MissingProgramIsReportedAndGivesMinusOne) {
   EXPECT_EQ(runCommand(*dev, "NOSUCHPROGRAM /X", {}, &why), -1);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(why, "no such program here, beside this one or on the PATH");
-  folder.write("broken", "no program\n");
-  std::filesystem::permissions(folder.path() / "broken", std::filesystem::perms::owner_all);
+  folder.writeProgram("broken", "no program\n");
   testing::internal::CaptureStderr();
   EXPECT_EQ(runCommand(*dev, "BROKEN", {}, &why), -1);
   testing::internal::GetCapturedStderr();
@@ -97,8 +96,7 @@ TEST_F(CommandsTest, MissingProgramIsReportedAndGivesMinusOne) {
 }
 
 TEST_F(CommandsTest, AChildIsGivenTheVariablesAskedFor) {
-  folder.write("env", "#!/bin/sh\nprintf '%s' \"$QV3_UNATTENDED\" > seen.txt\n");
-  std::filesystem::permissions(folder.path() / "env", std::filesystem::perms::owner_all);
+  folder.writeProgram("env", "#!/bin/sh\nprintf '%s' \"$QV3_UNATTENDED\" > seen.txt\n");
   EXPECT_EQ(runCommand(*dev, "ENV", {{kUnattendedVariable, "1"}}), 0);
   EXPECT_EQ(folder.read("seen.txt"), "1");
   EXPECT_EQ(runCommand(*dev, "ENV"), 0);
@@ -106,14 +104,12 @@ TEST_F(CommandsTest, AChildIsGivenTheVariablesAskedFor) {
 }
 
 TEST_F(CommandsTest, ExitStatusOfTheChildIsReturned) {
-  folder.write("fails", "#!/bin/sh\nexit 7\n");
-  std::filesystem::permissions(folder.path() / "fails", std::filesystem::perms::owner_all);
+  folder.writeProgram("fails", "#!/bin/sh\nexit 7\n");
   EXPECT_EQ(runCommand(*dev, "FAILS"), 7);
 }
 
 TEST_F(CommandsTest, ChildSeesTheScreenItStartedOn) {
-  folder.write("copy_screen", "#!/bin/sh\ncp \"$QV3_SCREEN\" screen.bin\n");
-  std::filesystem::permissions(folder.path() / "copy_screen", std::filesystem::perms::owner_all);
+  folder.writeProgram("copy_screen", "#!/bin/sh\ncp \"$QV3_SCREEN\" screen.bin\n");
   dev->console().setGraphicsMode(12);
   dev->console().setPixel(5, 7, 12);
   dev->console().placeCursor(30, 2);

@@ -593,9 +593,8 @@ TEST(SdlBackendPlace, TheWindowPlaceGoesToTheChildAndBack) {
   gyro_test::ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
   gyro_test::ScopedEnv noPlace{"QV3_WINDOW", std::nullopt};
   gyro_test::TempFolder folder;
-  folder.write("child", "#!/bin/sh\nprintf '%s' \"$QV3_WINDOW\" > seen.txt\n"
-                        "printf '0 0 1024 768 1\\n' > \"$QV3_WINDOW_STATE\"\n");
-  std::filesystem::permissions(folder.path() / "child", std::filesystem::perms::owner_all);
+  folder.writeProgram("child", "#!/bin/sh\nprintf '%s' \"$QV3_WINDOW\" > seen.txt\n"
+                               "printf '0 0 1024 768 1\\n' > \"$QV3_WINDOW_STATE\"\n");
   device::Device dev(device::createSdlBackend(), {}, true);
   SDL_Window* window = findWindow();
   ASSERT_NE(window, nullptr);

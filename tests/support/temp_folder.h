@@ -34,6 +34,12 @@ class TempFolder {
   void write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path_ / name, std::ios::binary) << bytes;
   }
+  // Writes a file and makes it a program its owner may run: a shell script standing in for a
+  // program the code starts, or bytes that are no program at all.
+  void writeProgram(const std::string& name, const std::string& bytes) const {
+    write(name, bytes);
+    std::filesystem::permissions(path_ / name, std::filesystem::perms::owner_all);
+  }
   // The whole file, or "" when it does not exist.
   std::string read(const std::string& name) const {
     std::ifstream in(path_ / name, std::ios::binary);

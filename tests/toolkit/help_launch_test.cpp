@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 #include "tests/toolkit/toolkit_fixture.h"
@@ -63,8 +61,7 @@ TEST(HelpLaunch, RunsTheViewerAndRestoresTheScreen) {
 TEST(HelpLaunch, AViewerThatCannotStartIsToldInABox) {
   for (const auto program : {toolkit::Program::Front, toolkit::Program::Plot}) {
     gyro_test::TempFolder folder;
-    folder.write("vxhelp", "this is no program\n");
-    std::filesystem::permissions(folder.path() / "vxhelp", std::filesystem::perms::owner_all);
+    folder.writeProgram("vxhelp", "this is no program\n");
     Session run{"text box.txt Enter \"x\"", program};
     toolkit::launchHelp(run.tk);
     const std::string box = folder.read("box.txt");

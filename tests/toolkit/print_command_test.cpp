@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "device/device.h"
@@ -132,8 +131,7 @@ TEST(PrintCommand, TheScreenPrintServiceSaysWhereThePrintWent) {
 // A utility that cannot be started is the program's to tell: a message box says so and why.
 TEST(PrintCommand, AUtilityThatCannotStartIsToldInABox) {
   gyro_test::TempFolder folder;
-  folder.write("VXPRT", "this is no program\n");
-  std::filesystem::permissions(folder.path() / "VXPRT", std::filesystem::perms::owner_all);
+  folder.writeProgram("VXPRT", "this is no program\n");
   auto dev = device::Device::headless("text box.txt Enter \"x\"");
   toolkit::ToolkitState tk(*dev, toolkit::Program::Plot);
   tk.printerKind = 2;

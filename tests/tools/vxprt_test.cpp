@@ -130,8 +130,7 @@ TEST_F(VxprtTest, AMessageBoxOnTheHandedScreenSaysWhereItWent) {
 // A print that went to the print queue: the box names the queue and what it said of the job.
 TEST_F(VxprtTest, TheBoxNamesThePrintQueueAndItsJob) {
   std::filesystem::create_directory(folder.path() / "queue");
-  folder.write("queue/lp", "#!/bin/sh\n/bin/cat > /dev/null\necho 'request id is Laser-42 (1 file(s))'\n");
-  std::filesystem::permissions(folder.path() / "queue/lp", std::filesystem::perms::owner_all);
+  folder.writeProgram("queue/lp", "#!/bin/sh\n/bin/cat > /dev/null\necho 'request id is Laser-42 (1 file(s))'\n");
   gyro_test::ScopedEnv variable("QV3_PRINT_QUEUE", (folder.path() / "queue/lp").string());
   dev = device::Device::headless("text box.txt Enter");
   ASSERT_TRUE(dev->console().setGraphicsMode(12));
@@ -196,8 +195,7 @@ TEST_F(VxprtTest, WithoutAPrintQueueEachPrintIsTheNextNumberedPicture) {
 TEST_F(VxprtTest, ThePictureGoesToThePrintQueueThatIsFound) {
   // A stand-in for the print queue, named lp, that keeps what it is given.
   std::filesystem::create_directory(folder.path() / "queue");
-  folder.write("queue/lp", "#!/bin/sh\n/bin/cat > \"$LP_RECEIVED\"\n");
-  std::filesystem::permissions(folder.path() / "queue/lp", std::filesystem::perms::owner_all);
+  folder.writeProgram("queue/lp", "#!/bin/sh\n/bin/cat > \"$LP_RECEIVED\"\n");
   const std::string queue = (folder.path() / "queue").string();
   struct Case {
     const char* what;
