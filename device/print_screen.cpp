@@ -163,7 +163,6 @@ std::string pathForMessage(const std::string& path, std::size_t width) {
 }
 
 PrintOutcome printScreenPicture(const Screen& screen, int scale) {
-  constexpr std::size_t kLineWidth = 60;
   const RgbImage picture = printImage(screen, scale);
   PrintOutcome outcome;
   std::string error;
@@ -181,7 +180,7 @@ PrintOutcome printScreenPicture(const Screen& screen, int scale) {
       if (sent) {
         outcome.printed = true;
         outcome.line1 = "Printed: the picture went to the print queue (" + queueName + ").";
-        outcome.line2 = said.empty() ? "" : "Job: " + pathForMessage(said, kLineWidth - 5);
+        outcome.line2 = said.empty() ? "" : "Job: " + pathForMessage(said, kMessageLineWidth - 5);
         return outcome;
       }
     }
@@ -194,14 +193,14 @@ PrintOutcome printScreenPicture(const Screen& screen, int scale) {
   }
   if (!writePng(picture, files::hostPath(name), &error)) {
     outcome.line1 = "Not printed: " + name + " cannot be written:";
-    outcome.line2 = pathForMessage(error, kLineWidth);
+    outcome.line2 = pathForMessage(error, kMessageLineWidth);
     return outcome;
   }
   const std::string where = std::filesystem::absolute(files::hostPath(name)).string();
   outcome.printed = true;
   outcome.line1 = queue.empty() ? "No print queue: the printout is the picture"
                                 : "The print queue (" + queueName + ") refused it; the printout is";
-  outcome.line2 = pathForMessage(where, kLineWidth);
+  outcome.line2 = pathForMessage(where, kMessageLineWidth);
   return outcome;
 }
 

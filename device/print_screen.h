@@ -52,6 +52,8 @@ PrintOutcome printScreenPicture(const Screen& screen, int scale);
 // printScreenPicture prints it; says where on standard output and returns it.
 PrintOutcome printScreen(Device& device);
 
+// The longest line of the message boxes that say where a print or a capture went.
+inline constexpr std::size_t kMessageLineWidth = 60;
 // A path cut to at most `width` characters for a message line: its end, after "...".
 std::string pathForMessage(const std::string& path, std::size_t width);
 

@@ -43,8 +43,6 @@
 
 namespace {
 
-constexpr std::size_t kLineWidth = 60;
-
 // What the utility did, as its exit status and its message box's two lines.
 struct Outcome {
   int status = 0;
@@ -83,11 +81,11 @@ Outcome save(const device::Screen& screen, const std::string& name) {
   if (!written) {
     const fs::path folder = whole.parent_path();
     if (!fs::is_directory(folder, ignored)) error = "there is no folder " + folder.string();
-    return failed(1, "Not saved: " + device::pathForMessage(name, kLineWidth - 11),
-                  device::pathForMessage(error, kLineWidth));
+    return failed(1, "Not saved: " + device::pathForMessage(name, device::kMessageLineWidth - 11),
+                  device::pathForMessage(error, device::kMessageLineWidth));
   }
-  return {0, "Saved: the screen is the picture " + device::pathForMessage(name, kLineWidth - 33),
-          "in " + device::pathForMessage(whole.parent_path().string(), kLineWidth - 3)};
+  return {0, "Saved: the screen is the picture " + device::pathForMessage(name, device::kMessageLineWidth - 33),
+          "in " + device::pathForMessage(whole.parent_path().string(), device::kMessageLineWidth - 3)};
 }
 
 // The print size from "/R" and its dots per inch.
