@@ -6,9 +6,10 @@
 #   ./gyro.sh build   build only
 #   ./gyro.sh fuzz [SECONDS]   build the fuzz targets (clang, libFuzzer), run each SECONDS
 # Missing Debian packages are installed first (as root, or through sudo).
-# GYRO_BUILD_DIR picks the build folder (default build/); GYRO_SANITIZE=1 builds with
-# AddressSanitizer and UndefinedBehaviorSanitizer; GYRO_JOBS sets how many compilers and tests
-# run at once (default: every core), GYRO_FUZZ_JOBS how many fuzz targets ("all": every one).
+# GYRO_BUILD_DIR picks the build folder (default build/), GYRO_BUILD_TYPE CMake's build type
+# (default RelWithDebInfo); GYRO_SANITIZE=1 builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer; GYRO_JOBS sets how many compilers and tests run at once
+# (default: every core), GYRO_FUZZ_JOBS how many fuzz targets ("all": every one).
 # The fuzz build lives in build-fuzz/, its corpus outside the source tree
 # (tests/fuzz/run_fuzz.sh tells where).
 set -euo pipefail
@@ -87,7 +88,7 @@ case "${1:-}" in
     done
     ;;
   *)
-    sed -n '2,12p' "$0"
+    sed -n '2,14p' "$0"
     exit 2
     ;;
 esac
