@@ -4,7 +4,7 @@
 // a scaling table of the median and best seconds of several runs. Then, for the largest
 // table, the front program itself (QV3GYRO, headless, plotting the table grouped, with a
 // stand-in for the plot program) and the plot program on that swap file (QV3PLOTS, reading it
-// and drawing the first picture), each with its peak memory.
+// and drawing the first picture, on 1, 4 and all threads), each with its peak memory.
 //
 //   front_bench [RECORDS ...]      (default 100000 1000000 10000000)
 //
@@ -22,6 +22,7 @@
 #include "bench/bench_support.h"
 #include "bench/large_table.h"
 #include "device/device.h"
+#include "device/thread_pool.h"
 #include "front/front_state.h"
 #include "front/swap_file.h"
 #include "toolkit/dbf_header.h"
@@ -71,10 +72,15 @@ void measurePrograms(const std::filesystem::path& folder, long records) {
               static_cast<double>(front.peakKilobytes) / 1024, front.status);
   std::filesystem::remove(folder / "QV3PLOTS");
   writeFile(folder / "plot.keys", "\"E\"\n");
-  const bench::ChildRun plot =
-      bench::runChild((bin / "QV3PLOTS").string(), folder, {"QV3_DISPLAY=headless", "QV3_KEYS=plot.keys"});
-  std::printf("  QV3PLOTS read the swap file, draw, exit  %6.2f s  peak %6.1f MB  (status %d)\n", plot.seconds,
-              static_cast<double>(plot.peakKilobytes) / 1024, plot.status);
+  std::vector<int> threads = {1, 4};
+  if (device::usableCores() != 1 && device::usableCores() != 4) threads.push_back(device::usableCores());
+  for (const int count : threads) {
+    const std::string setting = "QV3_THREADS=" + std::to_string(count);
+    const bench::ChildRun plot = bench::runChild((bin / "QV3PLOTS").string(), folder,
+                                                 {"QV3_DISPLAY=headless", "QV3_KEYS=plot.keys", setting});
+    std::printf("  QV3PLOTS read the swap file, draw, exit  %6.2f s  peak %6.1f MB  (status %d; threads %d)\n",
+                plot.seconds, static_cast<double>(plot.peakKilobytes) / 1024, plot.status, count);
+  }
 }
 
 }  // namespace

@@ -182,6 +182,10 @@ bool BlockFile::open(std::string_view name) {
     return false;
   }
   size_ = static_cast<std::uint64_t>(info.st_size);
+  constexpr std::int64_t kBillion = 1000000000;
+  stamp_ = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), size_,
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * kBillion + info.st_mtim.tv_nsec,
+            static_cast<std::int64_t>(info.st_ctim.tv_sec) * kBillion + info.st_ctim.tv_nsec};
   buffer_.clear();
   bufferStart_ = 0;
   return true;
@@ -191,6 +195,7 @@ void BlockFile::close() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
   size_ = 0;
+  stamp_ = {};
   buffer_.clear();
   bufferStart_ = 0;
 }
@@ -224,7 +229,7 @@ bool BlockFile::readBlock(std::uint64_t block, Block& out) {
   return true;
 }
 
-std::size_t BlockFile::readSpan(std::uint64_t offset, std::size_t length, std::uint8_t* out) const {
+std::size_t BlockFile::readSpan(std::uint64_t offset, std::size_t length, std::uint8_t* out, bool* failed) const {
   // The blocks the buffer holds whole are taken from it, as readBlock takes them; the others
   // from the file as it is now. What the file gives ends at the first byte it does not give.
   const std::uint64_t end = offset + length;
@@ -235,11 +240,13 @@ std::size_t BlockFile::readSpan(std::uint64_t offset, std::size_t length, std::u
   heldFrom = std::clamp(heldFrom, offset, std::max(offset, limit));
   heldTo = std::clamp(heldTo, heldFrom, std::max(heldFrom, limit));
   std::uint64_t at = offset;   // the bytes before it are given
+  if (failed != nullptr) *failed = false;
   const auto fresh = [&](std::uint64_t to) {
     const int fd = file_ != nullptr ? ::fileno(file_) : -1;
     while (at < to) {
       const ssize_t n = ::pread(fd, out + (at - offset), static_cast<std::size_t>(to - at), static_cast<off_t>(at));
       if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && failed != nullptr) *failed = true;   // it cannot be read
       if (n <= 0) return false;   // the file shrank since it was opened, or cannot be read
       at += static_cast<std::uint64_t>(n);
     }

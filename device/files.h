@@ -37,6 +37,18 @@ std::string withoutExtension(std::string_view name);
 // that match `mask` ("*.DBF", "*.GRF", "QVSWAP.ACE"), case-insensitively, in directory order.
 std::vector<std::string> listMatching(std::string_view folder, std::string_view mask);
 
+// What tells one state of a file from another: the file itself (its device and inode), its
+// size and the times of its last change of content and of state. A file written anew, or
+// replaced by another under its name, has another stamp.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t sizeBytes = 0;
+  std::int64_t modifiedNanoseconds = 0;
+  std::int64_t changedNanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 // A file read in blocks of 32 bytes, numbered from 1: block b holds the bytes at offsets
 // 32 * (b - 1) to 32 * b - 1. Buffered: sequential reads touch the disk in large pieces.
 class BlockFile {
@@ -53,6 +65,8 @@ class BlockFile {
   void close();
   bool isOpen() const { return file_ != nullptr; }
   std::uint64_t sizeBytes() const { return size_; }
+  // The file as it was when opened.
+  const FileStamp& stamp() const { return stamp_; }
   // Reads block b into `out`; bytes past the end of the file read as 0. False when the block
   // starts at or past the end of the file.
   bool readBlock(std::uint64_t block, Block& out);
@@ -62,12 +76,14 @@ class BlockFile {
   // it is now when it shrank since) 0. Before any block is read, simply the file's bytes from
   // any offset. The buffer is left as it is, so several threads may read at once. Returns how
   // many bytes the file gave: a block starting below offset + that count reads, one starting
-  // at or past it does not.
-  std::size_t readSpan(std::uint64_t offset, std::size_t length, std::uint8_t* out) const;
+  // at or past it does not. `failed`, when given, is set when the count stops short because
+  // the file could not be read (an error of the disk, say), not because it ends there.
+  std::size_t readSpan(std::uint64_t offset, std::size_t length, std::uint8_t* out, bool* failed = nullptr) const;
 
  private:
   std::FILE* file_ = nullptr;
   std::uint64_t size_ = 0;
+  FileStamp stamp_;
   std::vector<std::uint8_t> buffer_;
   std::uint64_t bufferStart_ = 0;   // file offset of buffer_[0]
 };

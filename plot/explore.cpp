@@ -5,7 +5,6 @@
 //   pickPoint                      the point seen on top near a click
 //   countWheelNotches, takeWheelNotch   the wheel as "+" and "-"
 //   takePointerAction, runExploreKey    the command step's part ("F", and "Z" for depth cueing)
-//   keepSwapValues                 the values as read, for a box without its table
 //   pointOfRecord, findRecord      "F": a record by its number
 #include "plot/explore.h"
 
@@ -178,15 +177,6 @@ bool runExploreKey(PlotContext& p) {
     return true;
   }
   return false;
-}
-
-void keepSwapValues(PlotState& st) {
-  std::vector<SwapValues>& kept = st.explore.swapValues;
-  kept.assign(static_cast<std::size_t>(st.pointCount) + 1, SwapValues{});
-  for (std::int32_t i = 1; i <= st.pointCount; ++i) {
-    const PlotPoint pt = st.points.at(static_cast<std::size_t>(i));
-    kept[static_cast<std::size_t>(i)] = {pt.x, pt.y, pt.z};
-  }
 }
 
 std::int32_t pointOfRecord(const PlotState& st, std::int32_t record) {

@@ -65,10 +65,6 @@ bool takePointerAction(PlotContext& p);
 // one and the step is done.
 bool runExploreKey(PlotContext& p);
 
-// Keeps the points' values as the swap file gave them (explore.swapValues), before the first
-// scaling replaces them, for the record box of a table that cannot be read.
-void keepSwapValues(PlotState& st);
-
 // The first point of record number `record`, or 0 when it is not plotted.
 std::int32_t pointOfRecord(const PlotState& st, std::int32_t record);
 // "F": asks for a record number in an input box (on the text screen, as the options menu is),

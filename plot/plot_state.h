@@ -11,6 +11,7 @@
 
 #include "device/console.h"
 #include "device/device.h"
+#include "device/files.h"
 #include "plot/point_store.h"
 #include "toolkit/toolkit_state.h"
 
@@ -57,13 +58,6 @@ struct AutoRotation {
 // Exploring the cloud with the mouse and the find key (explore.cpp, record_box.cpp).
 enum class PointerAction { None, Turned, Picked };
 
-// A point's values as the swap file gave them, before the scaling.
-struct SwapValues {
-  float x = 0;
-  float y = 0;
-  double z = 0;
-};
-
 struct ExploreState {
   // How the last wait ended when it ended by the pointer in the plot area: a drag turned the
   // view, or a click picked point pickedPoint. Set by waitForPlotCommand (through
@@ -75,9 +69,19 @@ struct ExploreState {
   // Depth cueing (depth_cue.h): switched by "Z" for the session, off at start; read by the
   // redraw of the points and by the pick of a click.
   bool depthCue = false;
-  // Kept by preparePlotDisplay before the first scaling: what the record box shows when the
-  // table cannot be read. Index 0 unused, as for the points.
-  std::vector<SwapValues> swapValues;
+};
+
+// Where the swap file's records lie, so that one can be read again (swap_reader.h): the file
+// as it was when read, and places where its items can be read from, in the order of the
+// text. Set by loadSwapFile when it has read the whole file (left empty by readSwapFile, which
+// has no file); read by readSwapRecord, for the record box of a table that cannot be read.
+struct SwapPlace {
+  std::uint64_t offset = 0;   // a file offset where the item reader stands between items
+  std::int64_t item = 0;      // the number (from 0) of the data item read first from there
+};
+struct SwapPlaces {
+  device::files::FileStamp stamp;
+  std::vector<SwapPlace> places;   // items ascending; a place about every piece of the reading
 };
 
 struct PlotState {
@@ -90,6 +94,7 @@ struct PlotState {
   std::int32_t recordCount = 0;                 // stated in the swap file
   std::int32_t pointCount = 0;                  // points 1 .. pointCount were read
   PointStore points;                            // points 1 .. pointCount (at least)
+  SwapPlaces swapPlaces;                        // where the records lie in the file read
   std::string plotTitle;
 
   // --- command line -----------------------------------------------------------------------

@@ -2,6 +2,8 @@
 //
 //   readTableRecord     one record of the table, through the toolkit's record reader
 //   fieldNumberOf       a plotted field's number in the table, by its name
+//   swapFileLines       the point's values read again from the swap file, for a table that
+//                       cannot be read
 //   recordBoxText       the box's title and lines: from the table, or the swap file's values
 //   notPlottedReason    why a record has no point
 //   ringColour          a colour that stands out from the screen and the plot's colours
@@ -88,6 +90,36 @@ std::string groupLine(const PlotState& st, float group) {
 
 std::string trimmedNumber(const std::string& number) { return std::string(trimBoth(number)); }
 
+// The three plotted values of point `point` as the swap file gives them, read again from the
+// file start-up read (found as start-up found it, and unchanged since), with a line saying
+// where they come from; or one line saying why they cannot be shown.
+void swapFileLines(PlotContext& p, std::int32_t point, std::vector<std::string>& lines) {
+  const PlotState& st = p.st;
+  const std::string name = locateSwapFile(p.tk);
+  PlotPoint values;
+  const SwapRecordRead read = name.empty() ? SwapRecordRead::Gone : readSwapRecord(st, name, point, values);
+  switch (read) {
+    case SwapRecordRead::Read: {
+      const std::size_t nameWidth = std::max({st.xName.size(), st.yName.size(), st.zName.size()});
+      lines.push_back(paddedTo(st.xName, nameWidth) + "  " + trimmedNumber(toolkit::formatSuiteNumber(values.x)));
+      lines.push_back(paddedTo(st.yName, nameWidth) + "  " + trimmedNumber(toolkit::formatSuiteNumber(values.y)));
+      lines.push_back(paddedTo(st.zName, nameWidth) + "  " +
+                      trimmedNumber(toolkit::formatSuiteNumber(static_cast<float>(values.z))));
+      lines.push_back("(the values plotted: the table cannot be read)");
+      return;
+    }
+    case SwapRecordRead::Gone:
+      lines.push_back("(the values cannot be shown: the swap file is gone)");
+      return;
+    case SwapRecordRead::Changed:
+      lines.push_back("(the values cannot be shown: the swap file has changed)");
+      return;
+    case SwapRecordRead::Unreadable:
+      lines.push_back("(the values cannot be shown: the swap file cannot be read)");
+      return;
+  }
+}
+
 // 6-bit red, green and blue of a palette value; how far apart two of them look.
 int distanceSquared(std::uint32_t a, std::uint32_t b) {
   int sum = 0;
@@ -131,15 +163,7 @@ RecordBoxText recordBoxText(PlotContext& p, std::int32_t point) {
     return box;
   }
 
-  const SwapValues values = static_cast<std::size_t>(point) < st.explore.swapValues.size()
-                                ? st.explore.swapValues[static_cast<std::size_t>(point)]
-                                : SwapValues{};
-  const std::size_t nameWidth = std::max({st.xName.size(), st.yName.size(), st.zName.size()});
-  box.lines.push_back(paddedTo(st.xName, nameWidth) + "  " + trimmedNumber(toolkit::formatSuiteNumber(values.x)));
-  box.lines.push_back(paddedTo(st.yName, nameWidth) + "  " + trimmedNumber(toolkit::formatSuiteNumber(values.y)));
-  box.lines.push_back(paddedTo(st.zName, nameWidth) + "  " +
-                      trimmedNumber(toolkit::formatSuiteNumber(static_cast<float>(values.z))));
-  box.lines.push_back("(the values plotted: the table cannot be read)");
+  swapFileLines(p, point, box.lines);
   return box;
 }
 

@@ -14,7 +14,9 @@ namespace plot {
 // What the box shows: the table's file name in its top border, then "Record 17", the group
 // ("Group 1: SETOSA", with a grouping field), and every field's name and value, the axes'
 // fields first. When the table cannot be read (or no longer holds the record), the three
-// plotted values from the swap file instead, and a line saying so.
+// plotted values read again from the swap file instead, and a line saying so; or, when the
+// swap file is gone or has changed since start-up read it, a line saying that the values
+// cannot be shown.
 struct RecordBoxText {
   std::string title;
   std::vector<std::string> lines;

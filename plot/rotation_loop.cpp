@@ -30,7 +30,6 @@ void preparePlotDisplay(PlotContext& p) {
   changeColours(p, 6);
   applySavedColours(p);
 
-  keepSwapValues(st);
   st.view.plotSize = kStartPlotSize;
   scalePoints(st);
 

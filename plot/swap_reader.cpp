@@ -4,11 +4,13 @@
 //                             failure an error report naming where it happened
 //   readSwapHead              names, grouping, database, record count
 //   readSwapFile              the whole text: the head, then the records item by item
+//   SwapUnreadable, FileSource   the bytes of the file, and a failure to read them
 //   loadSwapFile              the file a piece at a time: the head from the file's first piece,
 //                             then waves of pieces (WaveText), each cut at line ends into
 //                             slices whose items are read on the pool's threads (readItems),
 //                             formed into records and checked there too (formRecords), and
-//                             kept in order
+//                             kept in order, with the places where the slices start
+//   readSwapRecord            one record read again, from the place before it
 //
 // The records' items can be read in slices because the item reader never carries anything
 // over a line end: after one, it stands between two items, whatever the items before were.
@@ -19,6 +21,7 @@
 #include "plot/swap_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -174,6 +177,32 @@ void withMemoryReported(const Read& read) {
 
 // --- the file a piece at a time -------------------------------------------------------------
 
+// The file cannot be read at some point: the reading stops, and gives what a file that cannot
+// be read at all gives.
+struct SwapUnreadable {};
+
+// The bytes at offset .. offset + length - 1 from the source; how many it gave.
+std::size_t readFrom(const SwapSource& source, std::uint64_t offset, std::size_t length, char* out) {
+  std::size_t given = 0;
+  if (!source.read(offset, length, reinterpret_cast<std::uint8_t*>(out), given)) throw SwapUnreadable{};
+  return given;
+}
+
+// The file loadSwapFile opened.
+class FileSource final : public SwapSource {
+ public:
+  explicit FileSource(const device::files::BlockFile& file) : file_(file) {}
+  std::uint64_t sizeBytes() const override { return file_.sizeBytes(); }
+  bool read(std::uint64_t offset, std::size_t length, std::uint8_t* out, std::size_t& given) const override {
+    bool failed = false;
+    given = file_.readSpan(offset, length, out, &failed);
+    return !failed;
+  }
+
+ private:
+  const device::files::BlockFile& file_;
+};
+
 // A wave holds this many slices for each thread, and this much of the file at the most (the
 // slices then read less each).
 constexpr int kSlicesPerThread = 2;
@@ -187,14 +216,14 @@ constexpr char kEndOfFile = '\x1a';
 // The lines the item reader has counted when it stands at `pos`: line ends before it (CR LF,
 // LF, or a lone CR, also the text's last character), plus one. `textEnd` is where the text
 // ends (the file's end, or its first Ctrl+Z). Only a failure's report needs it.
-std::size_t lineAt(const device::files::BlockFile& file, std::uint64_t pos, std::uint64_t textEnd) {
+std::size_t lineAt(const SwapSource& file, std::uint64_t pos, std::uint64_t textEnd) {
   constexpr std::size_t kPiece = 1 << 20;
   std::size_t line = 1;
   for (std::uint64_t at = 0; at < pos; at += kPiece) {
     // One byte more than the piece, to see whether a CR is followed by an LF.
     const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, pos - at));
-    std::vector<std::uint8_t> bytes(length + 1, 0);
-    file.readSpan(at, length + 1, bytes.data());
+    std::vector<char> bytes(length + 1, 0);
+    readFrom(file, at, length + 1, bytes.data());
     for (std::size_t k = 0; k < length; ++k) {
       if (bytes[k] == '\n') {
         ++line;
@@ -208,11 +237,11 @@ std::size_t lineAt(const device::files::BlockFile& file, std::uint64_t pos, std:
 
 // Reads the head from the file's first piece, in pieces twice as large while the head runs
 // past them; returns where the records start.
-std::uint64_t readHeadInPieces(PlotState& st, const device::files::BlockFile& file) {
+std::uint64_t readHeadInPieces(PlotState& st, const SwapSource& file) {
   const std::uint64_t size = file.sizeBytes();
   for (std::size_t want = kHeadBytes;; want *= 2) {
     std::string piece(static_cast<std::size_t>(std::min<std::uint64_t>(want, size)), '\0');
-    const std::size_t got = file.readSpan(0, piece.size(), reinterpret_cast<std::uint8_t*>(piece.data()));
+    const std::size_t got = readFrom(file, 0, piece.size(), piece.data());
     // The piece is the whole text when it holds the whole file (or all the file now gives) or
     // a Ctrl+Z; else it is cut after its last line end, so that no item in it is cut short.
     const bool whole = got < want || got >= size || piece.find(kEndOfFile) != std::string::npos;
@@ -302,7 +331,7 @@ struct WaveItems {
 // and formed into its points, up to its first failure or a record the wave ends inside (kept
 // for the next one unless the text ends with this wave).
 void formRecords(const WaveItems& items, std::size_t k, bool textEnds, const PlotState& st,
-                 const device::files::BlockFile& file, Slice& s) {
+                 const SwapSource& file, Slice& s) {
   s.points.clear();
   s.failed = false;
   const std::int64_t from = k == 0 ? items.first : items.firstOf[k];
@@ -341,7 +370,7 @@ void formRecords(const WaveItems& items, std::size_t k, bool textEnds, const Plo
 // up to `bytes` more, read in pieces on the pool's threads.
 class WaveText {
  public:
-  WaveText(const device::files::BlockFile& file, std::uint64_t start) : file_(file), start_(start) {}
+  WaveText(const SwapSource& file, std::uint64_t start) : file_(file), start_(start) {}
 
   std::uint64_t start() const { return start_; }
   std::string_view text() const { return {bytes_.get(), size_}; }
@@ -364,8 +393,7 @@ class WaveText {
       const std::size_t at = static_cast<std::size_t>(task) * each;
       if (at >= want) return;
       const std::size_t length = std::min(each, want - at);
-      got[static_cast<std::size_t>(task)] =
-          file_.readSpan(from + at, length, reinterpret_cast<std::uint8_t*>(bytes_.get() + kept + at));
+      got[static_cast<std::size_t>(task)] = readFrom(file_, from + at, length, bytes_.get() + kept + at);
     });
     // The text ends at the first piece the file did not give whole (it shrank since opened).
     std::size_t given = 0;
@@ -383,7 +411,7 @@ class WaveText {
   }
 
  private:
-  const device::files::BlockFile& file_;
+  const SwapSource& file_;
   std::uint64_t start_;
   std::unique_ptr<char[]> bytes_;
   std::size_t size_ = 0;    // bytes of text held
@@ -410,8 +438,8 @@ void cutSlices(std::string_view text, std::size_t used, std::vector<Slice>& slic
   }
 }
 
-void readRecordsInWaves(PlotState& st, const device::files::BlockFile& file, std::uint64_t dataStart,
-                        device::ThreadPool& pool, std::size_t pieceBytes) {
+void readRecordsInWaves(PlotState& st, const SwapSource& file, std::uint64_t dataStart, device::ThreadPool& pool,
+                        std::size_t pieceBytes, std::vector<SwapPlace>& places) {
   startPoints(st, file.sizeBytes());
   const std::size_t sliceCount = static_cast<std::size_t>(kSlicesPerThread * pool.threads());
   const std::size_t waveBytes = std::min(kWaveBytes, std::max<std::size_t>(pieceBytes, 1) * sliceCount);
@@ -447,6 +475,9 @@ void readRecordsInWaves(PlotState& st, const device::files::BlockFile& file, std
       cut = cut || slices[k].textEnds || slices[k].malformed;
     }
     items.end = next;
+    for (std::size_t k = 0; k < sliceCount; ++k) {
+      if (slices[k].items() > 0) places.push_back({wave.start() + slices[k].from, items.firstOf[k]});
+    }
     ended = cut || (wave.atFileEnd() && used == text.size());
     items.textEnd = wave.start() + text.size();
     for (const Slice& s : slices) {
@@ -487,10 +518,14 @@ void readRecordsInWaves(PlotState& st, const device::files::BlockFile& file, std
   }
 }
 
+// A record read again is looked for in pieces of this size from the place before it.
+constexpr std::size_t kRecordPieceBytes = 64 << 10;
+
 }  // namespace
 
 void readSwapFile(PlotState& st, std::string text) {
   const std::size_t fileBytes = text.size();
+  st.swapPlaces = {};
   withMemoryReported([&] {
     SwapItems items(std::move(text));
     readSwapHead(st, items);
@@ -507,14 +542,91 @@ void readSwapFile(PlotState& st, std::string text) {
   });
 }
 
+bool readSwapSource(PlotState& st, const SwapSource& source, device::ThreadPool& pool, std::size_t pieceBytes) {
+  st.swapPlaces = {};
+  std::vector<SwapPlace> places;
+  try {
+    withMemoryReported([&] {
+      const std::uint64_t dataStart = readHeadInPieces(st, source);
+      readRecordsInWaves(st, source, dataStart, pool, pieceBytes, places);
+    });
+  } catch (const SwapUnreadable&) {
+    return false;
+  }
+  st.swapPlaces.places = std::move(places);
+  return true;
+}
+
 bool loadSwapFile(PlotState& st, const std::string& name, device::ThreadPool& pool, std::size_t pieceBytes) {
   device::files::BlockFile file;
   if (!file.open(name)) return false;
-  withMemoryReported([&] {
-    const std::uint64_t dataStart = readHeadInPieces(st, file);
-    readRecordsInWaves(st, file, dataStart, pool, pieceBytes);
-  });
+  if (!readSwapSource(st, FileSource(file), pool, pieceBytes)) return false;
+  st.swapPlaces.stamp = file.stamp();
   return true;
+}
+
+SwapRecordRead readSwapRecord(const PlotState& st, const std::string& name, std::int32_t pointNumber,
+                              PlotPoint& point) {
+  device::files::BlockFile file;
+  if (!file.open(name)) return SwapRecordRead::Gone;
+  const std::vector<SwapPlace>& places = st.swapPlaces.places;
+  if (places.empty() || !(file.stamp() == st.swapPlaces.stamp)) return SwapRecordRead::Changed;
+  if (pointNumber < 1 || pointNumber > st.pointCount) return SwapRecordRead::Changed;
+  // The record's five items, from the last place at or before its first.
+  const std::int64_t first = static_cast<std::int64_t>(pointNumber - 1) * 5;
+  const auto after = std::upper_bound(places.begin(), places.end(), first,
+                                      [](std::int64_t item, const SwapPlace& place) { return item < place.item; });
+  if (after == places.begin()) return SwapRecordRead::Changed;
+  std::uint64_t offset = (after - 1)->offset;
+  std::int64_t item = (after - 1)->item;
+  const FileSource source(file);
+  const std::uint64_t size = file.sizeBytes();
+  std::array<double, 5> values{};
+  std::string piece;
+  Slice slice;
+  try {
+    for (std::size_t want = kRecordPieceBytes; item < first + 5;) {
+      if (offset >= size) return SwapRecordRead::Changed;
+      piece.resize(static_cast<std::size_t>(std::min<std::uint64_t>(want, size - offset)));
+      const std::size_t got = readFrom(source, offset, piece.size(), piece.data());
+      // Read up to the piece's last line end, so that no item in it is cut short.
+      const bool atEnd = got < piece.size() || offset + got >= size;
+      std::size_t used = got;
+      if (!atEnd) {
+        const std::size_t lineEnd = std::string_view(piece.data(), got).rfind('\n');
+        if (lineEnd == std::string_view::npos) {
+          want *= 2;
+          continue;
+        }
+        used = lineEnd + 1;
+      }
+      slice.from = 0;
+      slice.to = used;
+      readItems(piece, offset, slice);
+      const std::int64_t count = static_cast<std::int64_t>(slice.values.size());
+      for (std::int64_t t = std::max(item, first); t < std::min(item + count, first + 5); ++t) {
+        values[static_cast<std::size_t>(t - first)] = slice.values[static_cast<std::size_t>(t - item)];
+      }
+      item += count;
+      if (item < first + 5 && (slice.malformed || slice.textEnds || atEnd)) {
+        return SwapRecordRead::Changed;   // the text ends before the record
+      }
+      offset += used;
+    }
+  } catch (const SwapUnreadable&) {
+    return SwapRecordRead::Unreadable;
+  }
+  PlotPoint pt;
+  try {
+    for (int f = 0; f < 5; ++f) setField(pt, f, values[static_cast<std::size_t>(f)]);
+  } catch (const toolkit::ProgramError&) {
+    return SwapRecordRead::Changed;
+  }
+  // The file is the one read, unchanged; its record and group are the point's all the same.
+  const std::size_t at = static_cast<std::size_t>(pointNumber);
+  if (pt.recordNumber != st.points.recordNumber(at) || pt.group != st.points.group(at)) return SwapRecordRead::Changed;
+  point = pt;
+  return SwapRecordRead::Read;
 }
 
 }  // namespace plot

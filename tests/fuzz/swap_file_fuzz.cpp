@@ -1,7 +1,8 @@
 // The plot program's reader of the swap file "QVSWAP.ACE": any text read as the swap file,
 // whole and a piece at a time on three threads (the same state, or the same error at the same
-// place), and what it read shown as the first picture shows it (scaled, bar and readouts,
-// legend, every point), in one of the four graphics modes.
+// place; each point read again from the file the same), and what it read shown as the first
+// picture shows it (scaled, bar and readouts, legend, every point), in one of the four
+// graphics modes.
 #include <cstring>
 #include <string>
 
@@ -62,6 +63,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string piecesRead =
         outcomeOf(pieces, [&] { plot::loadSwapFile(pieces, "QVSWAP.ACE", pool, 1 + size % 61); });
     gyro_fuzz::expectSame("the swap file read in pieces", wholeRead, piecesRead);
+    // A point read again from the places the reading noted is the point read (the first
+    // hundred and the last).
+    if (!pieces.swapPlaces.places.empty()) {
+      for (std::int32_t i = 1; i <= pieces.pointCount; ++i) {
+        if (i > 100 && i < pieces.pointCount) i = pieces.pointCount;
+        plot::PlotPoint again;
+        const plot::SwapRecordRead read = plot::readSwapRecord(pieces, "QVSWAP.ACE", i, again);
+        const plot::PlotPoint point = pieces.points.at(static_cast<std::size_t>(i));
+        const bool same = read == plot::SwapRecordRead::Read &&
+                          std::memcmp(&again.x, &point.x, sizeof point.x) == 0 &&
+                          std::memcmp(&again.y, &point.y, sizeof point.y) == 0 &&
+                          std::memcmp(&again.z, &point.z, sizeof point.z) == 0 && again.group == point.group &&
+                          again.recordNumber == point.recordNumber;
+        if (!same) gyro_fuzz::mismatch("point " + std::to_string(i) + " read again", "the point read", "another");
+      }
+    }
   }
 
   const auto dev = gyro_fuzz::headlessDevice();

@@ -13,6 +13,7 @@
 
 #include "device/program_exit.h"
 #include "device/screen.h"
+#include "device/thread_pool.h"
 #include "plot/button_bars.h"
 #include "plot/record_box.h"
 #include "plot/startup.h"
@@ -69,7 +70,13 @@ struct ExploreScreen {
       pt.recordNumber = record;
       st.points.set(point, pt);
     }
-    st.explore.swapValues = {{}, {6.5f, 4.5f, 5.5}, {3.0f, 1.0f, 2.0}};
+    // The swap file start-up read these points from: the record box reads a point's values
+    // again from it when the table cannot be read.
+    folder.write("QVSWAP.ACE", swapFileText());
+    PlotState read;
+    device::ThreadPool pool(1);
+    EXPECT_TRUE(loadSwapFile(read, "QVSWAP.ACE", pool));
+    st.swapPlaces = read.swapPlaces;
     // The header as start-up reads it (on the text screen), then the plot screen.
     s.p->tk.databasePath = "T.DBF";
     toolkit::openDatabase(s.p->tk);
@@ -77,6 +84,12 @@ struct ExploreScreen {
     buildMainBar(*s.p);
     drawBarAndReadouts(*s.p);
     drawPlot(*s.p);
+  }
+
+  // Points 1 and 2 as the swap file gives them, before the scaling.
+  static std::string swapFileText() {
+    return plot_test::crlf({"PETAL", "SEPAL", "WIDTH", "SPECIES", " 2 ", "SETOSA", "VIRGINICA", "T.DBF", " 5 ",
+                            " 6.5 , 4.5 , 5.5 , 2 , 2 ", " 3 , 1 , 2 , 1 , 1 "});
   }
 
   // Command steps until the script runs out (or `steps` are done).
@@ -311,6 +324,42 @@ TEST(ExploreBox, WithoutItsTableTheBoxShowsThePlottedValues) {
   EXPECT_FALSE(contains(text, "NOTE"));
 }
 
+// Without its table, and with the swap file gone or written anew since start-up read it, the
+// box says that the values cannot be shown, and shows no value.
+TEST(ExploreBox, WithoutItsTableOrTheSwapFileTheBoxShowsNoValue) {
+  struct Case {
+    const char* what;
+    void (*change)(const gyro_test::TempFolder&);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"gone", [](const gyro_test::TempFolder& f) { std::filesystem::remove(f.path() / "QVSWAP.ACE"); },
+       "(the values cannot be shown: the swap file is gone)"},
+      {"written anew with other values",
+       [](const gyro_test::TempFolder& f) {
+         std::string text = ExploreScreen::swapFileText();
+         text.replace(text.find(" 6.5 "), 5, " 7.5 ");
+         std::filesystem::remove(f.path() / "QVSWAP.ACE");
+         f.write("qvswap.ace", text);
+       },
+       "(the values cannot be shown: the swap file has changed)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExploreScreen e("click 31 43");
+    std::filesystem::remove(e.folder.path() / "T.DBF");
+    c.change(e.folder);
+    e.run();
+    const std::string text = e.text();
+    EXPECT_TRUE(contains(text, "Record 2")) << text;
+    EXPECT_TRUE(contains(text, "Group 2: VIRGINICA"));
+    EXPECT_TRUE(contains(text, c.says)) << text;
+    EXPECT_FALSE(contains(text, "6.5")) << text;
+    EXPECT_FALSE(contains(text, "7.5")) << text;
+    EXPECT_FALSE(contains(text, "the table cannot be read")) << text;
+  }
+}
+
 // The same records in a Visual FoxPro table in code page 1252: binary numbers show as their
 // digits, text in code page 437, a null as ".NULL.", and a null leaves its record out.
 TEST(ExploreBox, AVisualFoxProTableShowsItsValuesAsTheyRead) {
@@ -382,15 +431,19 @@ TEST(ExploreFind, InTheColourBarTheBarStays) {
 
 // --- the whole program ------------------------------------------------------------------
 
-TEST(ExploreProgram, FromTheSwapFileToTheRecordBox) {
-  gyro_test::TempFolder folder;
+// "QV3.ini" and the swap file of the program's runs: records 1, 2 and 5 plotted, record 5's
+// line as given (the largest values: at the home view it is drawn at (339, 133)).
+void writeProgramFiles(const gyro_test::TempFolder& folder, const char* record5) {
   folder.write("QV3.ini", plot_test::crlf({"", "12", "15", "1", "0", "7", "14", "1", "15", "4", "0", "0",
                                            "LPT1:", "PRINTER:1,1"}));
-  // Records 1, 2 and 5 plotted; at the home view record 5 (the largest values) is drawn at
-  // (339, 133).
-  folder.write("QVSWAP.ACE", plot_test::crlf({"SEPAL", "WIDTH", "PETAL", "SPECIES", " 2 ", "SETOSA",
-                                              "VIRGINICA", "T.DBF", " 5 ", " 1 , 2 , 3 , 1 , 1 ",
-                                              " 4.5 , 5.5 , 6.5 , 2 , 2 ", " 7 , 8 , 9 , 1 , 5 "}));
+  folder.write("QVSWAP.ACE", plot_test::crlf({"SEPAL", "WIDTH", "PETAL", "SPECIES", " 2 ", "SETOSA", "VIRGINICA",
+                                              "T.DBF", " 5 ", " 1 , 2 , 3 , 1 , 1 ", " 4.5 , 5.5 , 6.5 , 2 , 2 ",
+                                              record5}));
+}
+
+TEST(ExploreProgram, FromTheSwapFileToTheRecordBox) {
+  gyro_test::TempFolder folder;
+  writeProgramFiles(folder, " 7 , 8 , 9 , 1 , 5 ");
   toolkit::DbfWriter table = exploreTable();
   folder.write("T.DBF", table.bytes());
   folder.write("T.mv", "SEPAL: -99\r\n");
@@ -401,6 +454,24 @@ TEST(ExploreProgram, FromTheSwapFileToTheRecordBox) {
   EXPECT_TRUE(contains(box, "Record 5")) << box;
   EXPECT_TRUE(contains(box, "NOTE     left out")) << box;
   EXPECT_TRUE(contains(folder.read("find.txt"), "Record 3 is not plotted: SEPAL is missing"));
+}
+
+// Started without its table, the program shows a clicked point's values as the swap file
+// gave them, not as they are drawn (scaled into the cube).
+TEST(ExploreProgram, WithoutTheTableTheBoxReadsTheSwapFile) {
+  gyro_test::TempFolder folder;
+  writeProgramFiles(folder, " 7 , 8 , 9.25 , 1 , 5 ");
+  // Enter for the message that the table does not open; then the click on record 5.
+  auto dev = device::Device::headless("Enter click 20 43 text box.txt Esc Esc");
+  PlotContext p(*dev);
+  EXPECT_EQ(runPlotProgramTrapped(p, ""), 0);
+  const std::string box = folder.read("box.txt");
+  EXPECT_TRUE(contains(box, "Record 5")) << box;
+  EXPECT_TRUE(contains(box, "Group 1: SETOSA")) << box;
+  EXPECT_TRUE(contains(box, "SEPAL  7 ")) << box;
+  EXPECT_TRUE(contains(box, "WIDTH  8 ")) << box;
+  EXPECT_TRUE(contains(box, "PETAL  9.25")) << box;
+  EXPECT_TRUE(contains(box, "(the values plotted: the table cannot be read)")) << box;
 }
 
 }  // namespace

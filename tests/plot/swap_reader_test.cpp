@@ -1,10 +1,16 @@
 // The swap file read a piece at a time on several threads gives what its whole text gives:
 // the same state from a good file, and from a damaged one the same error at the same place
-// (code, location, and the detail with its line), wherever the pieces and slices are cut.
+// (code, location, and the detail with its line), wherever the pieces and slices are cut; a
+// file that cannot be read at some point is not read at all; a point read again later from
+// the same file is the point read, and from a file gone or changed none.
 #include "plot/swap_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -90,13 +96,13 @@ std::string records(int count, int groups, const char* lineEnd = "\r\n") {
 const std::string kHead = crlf({"SEPAL", "WIDTH", "PETAL", "SPECIES", " 3 ", "\"A,B\"", "C", "", "IRIS.DBF", " 5000 "});
 const std::string kPlainHead = crlf({"X", "Y", "Z", "~~NONE", "T.DBF", " 5000 "});
 
-TEST(SwapReaderTest, GoodFilesReadTheSameInPieces) {
-  gyro_test::TempFolder folder;
-  struct Case {
-    const char* what;
-    std::string text;
-  };
-  const Case cases[] = {
+// Good files of every form the reader takes.
+struct NamedText {
+  const char* what;
+  std::string text;
+};
+std::vector<NamedText> goodFiles() {
+  return {
       {"grouped", kHead + records(800, 3)},
       {"ungrouped, LF line ends", kPlainHead + records(500, 1, "\n")},
       {"lone CR line ends", kPlainHead + records(300, 1, "\r")},
@@ -110,7 +116,11 @@ TEST(SwapReaderTest, GoodFilesReadTheSameInPieces) {
       {"text right after the numbers skipped", kPlainHead + " 1x, 2yy ,3zz, 1 , 1 \r\n 4 , 5 , 6 , 1 , 2 \r\n"},
       {"exponents with D and no digits", kPlainHead + " 1D2 , 2E , 3e-1 , 1 , 1 \r\n"},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(SwapReaderTest, GoodFilesReadTheSameInPieces) {
+  gyro_test::TempFolder folder;
+  for (const NamedText& c : goodFiles()) {
     EXPECT_EQ(readWhole(c.text).rfind("error", 0), std::string::npos) << c.what << ": " << readWhole(c.text);
     expectSameInPieces(folder, c.what, c.text);
   }
@@ -193,6 +203,116 @@ TEST(SwapReaderTest, RandomDamageReadsTheSameInPieces) {
       ASSERT_EQ(readInPieces(folder, text, cut), whole) << "round " << round << ": " << testing::PrintToString(text);
     }
   }
+}
+
+// The file's bytes as a disk gives them that cannot read them from `failAt` on: a read that
+// needs a byte there or after it (before the file's end) fails.
+class FailingSource final : public SwapSource {
+ public:
+  FailingSource(std::string bytes, std::uint64_t failAt) : bytes_(std::move(bytes)), failAt_(failAt) {}
+  std::uint64_t sizeBytes() const override { return bytes_.size(); }
+  bool read(std::uint64_t offset, std::size_t length, std::uint8_t* out, std::size_t& given) const override {
+    const std::uint64_t end = std::min<std::uint64_t>(offset + length, bytes_.size());
+    if (end > failAt_) return false;
+    given = offset < end ? static_cast<std::size_t>(end - offset) : 0;
+    std::fill(out, out + length, std::uint8_t{0});
+    if (given > 0) std::memcpy(out, bytes_.data() + offset, given);
+    return true;
+  }
+
+ private:
+  std::string bytes_;
+  std::uint64_t failAt_;
+};
+
+// A read that fails anywhere, in the head, in the first or a later piece, at the last byte,
+// fails the whole reading, as the whole text's failed read does, whatever the cut; never a
+// plot of the records before it. Nor the error report of a damaged file, where the bytes it
+// would have read cannot be read.
+TEST(SwapReaderTest, AReadThatFailsAnywhereFailsTheReading) {
+  const std::string text = kHead + records(800, 3);
+  const std::uint64_t size = text.size();
+  const std::uint64_t places[] = {0, 10, kHead.size() + 1, size / 3, size / 2 + 17, size - 40, size - 1};
+  for (const Cut& cut : kCuts) {
+    device::ThreadPool pool(cut.threads);
+    for (const std::uint64_t failAt : places) {
+      SCOPED_TRACE(testing::Message() << cut.threads << " threads, slices of " << cut.pieceBytes
+                                      << " bytes, unreadable from byte " << failAt);
+      PlotState st;
+      bool read = true;
+      EXPECT_NO_THROW(read = readSwapSource(st, FailingSource(text, failAt), pool, cut.pieceBytes));
+      EXPECT_FALSE(read);
+    }
+    // Read whole, the same bytes give the plot.
+    PlotState st;
+    EXPECT_TRUE(readSwapSource(st, FailingSource(text, size), pool, cut.pieceBytes));
+    EXPECT_EQ(outcomeOf(st, nullptr), readWhole(text));
+  }
+  // A record cut short before the unreadable part: the reading fails as unreadable, not as
+  // a damaged file.
+  const std::string cutShort = kPlainHead + records(200, 1) + " 1 , 2 , 3 \r\n\r\n";
+  device::ThreadPool pool(2);
+  PlotState st;
+  EXPECT_FALSE(readSwapSource(st, FailingSource(cutShort, cutShort.size() - 1), pool, 64));
+}
+
+// Every point read again from the file, from wherever the reading left a place, gives the
+// values, group and record number the reading gave, however the file was cut when read.
+TEST(SwapReaderTest, APointReadAgainIsThePointRead) {
+  gyro_test::TempFolder folder;
+  for (const NamedText& c : goodFiles()) {
+    for (const Cut& cut : kCuts) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << cut.threads << " threads, slices of " << cut.pieceBytes);
+      folder.write("QVSWAP.ACE", c.text);
+      device::ThreadPool pool(cut.threads);
+      PlotState st;
+      ASSERT_TRUE(loadSwapFile(st, "QVSWAP.ACE", pool, cut.pieceBytes));
+      EXPECT_EQ(st.swapPlaces.places.empty(), st.pointCount == 0);
+      for (std::int32_t i = 1; i <= st.pointCount; ++i) {
+        PlotPoint again;
+        ASSERT_EQ(readSwapRecord(st, "qvswap.ace", i, again), SwapRecordRead::Read) << "point " << i;
+        const PlotPoint read = st.points.at(static_cast<std::size_t>(i));
+        EXPECT_EQ(again.x, read.x) << "point " << i;
+        EXPECT_EQ(again.y, read.y) << "point " << i;
+        EXPECT_EQ(again.z, read.z) << "point " << i;
+        EXPECT_EQ(again.group, read.group) << "point " << i;
+        EXPECT_EQ(again.recordNumber, read.recordNumber) << "point " << i;
+      }
+    }
+  }
+}
+
+// A file gone, or changed since it was read (written anew, even to the same size), gives no
+// values: never those of another file.
+TEST(SwapReaderTest, APointOfAFileGoneOrChangedIsNotReadAgain) {
+  gyro_test::TempFolder folder;
+  const std::string text = kPlainHead + records(100, 1);
+  folder.write("QVSWAP.ACE", text);
+  device::ThreadPool pool(2);
+  PlotState st;
+  ASSERT_TRUE(loadSwapFile(st, "QVSWAP.ACE", pool, 256));
+  PlotPoint again;
+  ASSERT_EQ(readSwapRecord(st, "QVSWAP.ACE", 50, again), SwapRecordRead::Read);
+
+  const std::filesystem::path path = folder.path() / "QVSWAP.ACE";
+  const auto written = std::filesystem::last_write_time(path);
+  std::string same = text;
+  same[same.size() - 10] = same[same.size() - 10] == '1' ? '2' : '1';
+  folder.write("QVSWAP.ACE", same);   // in place, the same size, another time
+  std::filesystem::last_write_time(path, written + std::chrono::seconds(5));
+  EXPECT_EQ(readSwapRecord(st, "QVSWAP.ACE", 100, again), SwapRecordRead::Changed);
+
+  folder.write("QVSWAP.ACE", text + records(1, 1));
+  EXPECT_EQ(readSwapRecord(st, "QVSWAP.ACE", 1, again), SwapRecordRead::Changed);
+
+  std::filesystem::remove(path);
+  EXPECT_EQ(readSwapRecord(st, "QVSWAP.ACE", 1, again), SwapRecordRead::Gone);
+
+  // Read from a text there is no file to read again.
+  folder.write("QVSWAP.ACE", text);
+  PlotState fromText;
+  readSwapFile(fromText, text);
+  EXPECT_EQ(readSwapRecord(fromText, "QVSWAP.ACE", 1, again), SwapRecordRead::Changed);
 }
 
 TEST(SwapReaderTest, AMissingFileIsNotRead) {
