@@ -8,18 +8,6 @@
 #include "toolkit/numbers.h"
 
 namespace front {
-namespace {
-
-bool sameUpperCase(std::string_view text, const std::string& label) {
-  if (text.size() != label.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (upperCase(text[i]) != label[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::string groupLabel(std::string_view raw) { return upperCase(trimRight(raw)); }
 
 namespace {
@@ -47,7 +35,7 @@ int GroupMatcher::find(std::string_view raw) const {
   char upper[256];
   if (text.size() > sizeof upper) {
     for (std::size_t i = 0; i < labels_.size(); ++i) {
-      if (sameUpperCase(text, labels_[i])) return static_cast<int>(i);
+      if (toolkit::sameUpperCase(text, labels_[i])) return static_cast<int>(i);
     }
     return -1;
   }

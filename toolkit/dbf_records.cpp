@@ -149,11 +149,7 @@ bool isMissing(const ToolkitState& tk, int i, std::string_view text) {
   }
   // The code was read upper-cased: the text matches it whatever its letter case, but with
   // every character, trailing blanks included.
-  if (text.size() != code.size()) return false;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    if (upperCase(text[k]) != code[k]) return false;
-  }
-  return true;
+  return sameUpperCase(text, code);
 }
 
 }  // namespace toolkit

@@ -29,4 +29,14 @@ inline std::string upperCase(std::string_view text) {
   return out;
 }
 
+// True when `text` upper-cased is `upper` (text already in upper case): the same length, and
+// byte for byte the same once a-z are made A-Z. No string is made.
+inline bool sameUpperCase(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (upperCase(text[i]) != upper[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace toolkit
