@@ -80,17 +80,20 @@ class SdlPresenter {
   bool hasCurrent_ = false;
 
   // --- shared with the program's thread, under mutex_ --------------------------------------
+  // The program's thread sets what it asks for and wakes the thread; the thread takes it,
+  // clears it and tells done_.
   std::mutex mutex_;
   std::condition_variable wake_;           // something to do for the thread
   std::condition_variable done_;           // a frame shown, a picture read back
-  Screen pending_;                         // posted, not yet taken by the thread
-  bool hasPending_ = false;
-  bool texturesLost_ = false;
-  bool readRequested_ = false;
-  RgbImage readPicture_;
-  bool quit_ = false;
-  double refreshSeconds_ = 1.0 / 60;
-  WindowFrames frames_;
+  Screen pending_;                         // set by post(); swapped into current_ by the thread
+  bool hasPending_ = false;                //   set by post(), cleared when the thread takes it
+  bool texturesLost_ = false;              // set by texturesLost(), cleared by the thread
+  bool readRequested_ = false;             // set by shownPicture(), cleared by the thread once
+  RgbImage readPicture_;                   //   it has put the picture here for shownPicture()
+  bool quit_ = false;                      // set by the destructor: the thread ends
+  double refreshSeconds_ = 1.0 / 60;       // set by setRefreshSeconds(), read by the thread
+  WindowFrames frames_;                    // posted counted by post(), shown by the thread;
+                                           //   read by frames()
 
   std::mutex sdlLock_;
   std::thread thread_;
