@@ -22,7 +22,7 @@
 //   appendSwapDataLine, swapTextItem, swapGroupNameItem   the swap file's lines and items
 //   plottedValue, singleValue      a field as the plot takes it
 //   HeldRecords                    a grouped run's records, kept until the groups are numbered
-//   Chunk, runInWaves, RecordChunks  the chunks and their waves
+//   Chunk, RecordChunks, runInWaves  the chunks, the records they take, their waves
 //   writeLines, collectLabels, writeHeldLines   the kinds of work on a chunk
 //   TableLabels, numberGroups, readGroups       the labels merged chunk by chunk, then sorted
 //   swapHead, SwapOutput           the swap file itself, or its text in memory
@@ -182,36 +182,6 @@ std::int32_t recordsPerChunk(const toolkit::ToolkitState& tk, const device::Thre
   return static_cast<std::int32_t>(std::min<std::size_t>(records, 1U << 20));
 }
 
-// Items 0 .. items - 1: work(chunk, item) for each on the pool's threads, a wave of chunks at
-// a time, and finish(chunk) for each in item order on one thread, while the next wave is
-// worked on. An exception from finish ends the run once that wave is done.
-template <class Work, class Finish>
-void runInWaves(device::ThreadPool& pool, std::vector<std::unique_ptr<Chunk>>& chunks, std::size_t items,
-                const Work& work, const Finish& finish) {
-  const std::size_t perWave = chunks.size() / 2;
-  std::size_t next = 0;
-  std::size_t waiting = 0;   // chunks of the last wave not yet finished
-  std::size_t half = 0;
-  while (next < items || waiting > 0) {
-    const std::size_t count = std::min(perWave, items - next);
-    const std::size_t now = half * perWave;
-    const std::size_t before = (1 - half) * perWave;
-    const std::size_t base = next;
-    const std::size_t finishing = waiting;
-    pool.run(static_cast<int>(count + (finishing > 0 ? 1 : 0)), [&](int task) {
-      const auto t = static_cast<std::size_t>(task);
-      if (t < count) {
-        work(*chunks[now + t], base + t);
-      } else {
-        for (std::size_t k = 0; k < finishing; ++k) finish(*chunks[before + k]);
-      }
-    });
-    next += count;
-    waiting = count;
-    half = 1 - half;
-  }
-}
-
 // The table's records as the reading loops take them: 1 .. the last the file holds, in
 // chunks of `per` records.
 struct RecordChunks {
@@ -227,6 +197,41 @@ struct RecordChunks {
 RecordChunks recordChunks(const toolkit::ToolkitState& tk, const device::ThreadPool& pool) {
   const std::int32_t last = tk.databaseFile.isOpen() ? std::max(std::min(tk.recordCount, tk.recordsInFile), 0) : 0;
   return {last, recordsPerChunk(tk, pool)};
+}
+
+// The table's records chunk by chunk: work(chunk) for each chunk, placed on its records, on
+// the pool's threads, a wave of chunks at a time, and finish(chunk) for each in record order
+// on one thread, while the next wave is worked on. An exception from finish ends the run once
+// that wave is done.
+template <class Work, class Finish>
+void runInWaves(const toolkit::ToolkitState& tk, device::ThreadPool& pool, const RecordChunks& records,
+                const Work& work, const Finish& finish) {
+  std::vector<std::unique_ptr<Chunk>> chunks = makeChunks(tk, pool);
+  const std::size_t items = records.count();
+  const std::size_t perWave = chunks.size() / 2;
+  std::size_t next = 0;
+  std::size_t waiting = 0;   // chunks of the last wave not yet finished
+  std::size_t half = 0;
+  while (next < items || waiting > 0) {
+    const std::size_t count = std::min(perWave, items - next);
+    const std::size_t now = half * perWave;
+    const std::size_t before = (1 - half) * perWave;
+    const std::size_t base = next;
+    const std::size_t finishing = waiting;
+    pool.run(static_cast<int>(count + (finishing > 0 ? 1 : 0)), [&](int task) {
+      const auto t = static_cast<std::size_t>(task);
+      if (t < count) {
+        Chunk& chunk = *chunks[now + t];
+        records.place(chunk, base + t);
+        work(chunk);
+      } else {
+        for (std::size_t k = 0; k < finishing; ++k) finish(*chunks[before + k]);
+      }
+    });
+    next += count;
+    waiting = count;
+    half = 1 - half;
+  }
 }
 
 void appendLine(std::string& out, std::string_view line) {
@@ -451,7 +456,6 @@ bool readGroups(FrontContext& f, bool hold, TableLabels& table) {
   st.groupCount = 0;
   st.groupLabels.assign(1, "");
   device::ThreadPool& pool = f.dev.workers();
-  std::vector<std::unique_ptr<Chunk>> chunks = makeChunks(tk, pool);
   const RecordChunks records = recordChunks(tk, pool);
   const Fields fields = fieldsOf(st);
   const bool numeric = toolkit::isNumericField(tk, fields.group);
@@ -460,11 +464,7 @@ bool readGroups(FrontContext& f, bool hold, TableLabels& table) {
   HeldRecords* held = hold ? &table.held : nullptr;
   try {
     runInWaves(
-        pool, chunks, records.count(),
-        [&](Chunk& c, std::size_t item) {
-          records.place(c, item);
-          collectLabels(tk, fields, numeric, held, c);
-        },
+        tk, pool, records, [&](Chunk& c) { collectLabels(tk, fields, numeric, held, c); },
         [&](Chunk& c) { table.merge(c); });
   } catch (const TableLabels::TooMany&) {
     toolkit::showMessage(tk, "Maximum possible groups is " + std::to_string(kMaxGroups),
@@ -483,16 +483,11 @@ void writeFromTable(FrontContext& f, SwapOutput& out) {
   GroupMatcher groups(toolkit::isNumericField(tk, st.groupField));
   for (int i = 1; i <= st.groupCount && st.groupField != 0; ++i) groups.add(st.groupLabels[static_cast<std::size_t>(i)]);
   device::ThreadPool& pool = f.dev.workers();
-  std::vector<std::unique_ptr<Chunk>> chunks = makeChunks(tk, pool);
   const RecordChunks records = recordChunks(tk, pool);
   const Fields fields = fieldsOf(st);
   out.reserve(records.last);
   runInWaves(
-      pool, chunks, records.count(),
-      [&](Chunk& c, std::size_t item) {
-        records.place(c, item);
-        writeLines(tk, fields, groups, c);
-      },
+      tk, pool, records, [&](Chunk& c) { writeLines(tk, fields, groups, c); },
       [&](Chunk& c) {
         if (c.failedAt != 0) throw c.failure;
         out.write(c.lines);
@@ -502,15 +497,10 @@ void writeFromTable(FrontContext& f, SwapOutput& out) {
 // The data lines from the records a grouped reading kept, chunk by chunk as it read them.
 void writeHeld(FrontContext& f, const HeldRecords& held, const std::vector<int>& groupNumbers, SwapOutput& out) {
   device::ThreadPool& pool = f.dev.workers();
-  std::vector<std::unique_ptr<Chunk>> chunks = makeChunks(f.tk, pool);
   const RecordChunks records = recordChunks(f.tk, pool);
   out.reserve(records.last);
   runInWaves(
-      pool, chunks, records.count(),
-      [&](Chunk& c, std::size_t item) {
-        records.place(c, item);
-        writeHeldLines(held, groupNumbers, c);
-      },
+      f.tk, pool, records, [&](Chunk& c) { writeHeldLines(held, groupNumbers, c); },
       [&](Chunk& c) { out.write(c.lines); });
 }
 
