@@ -1,5 +1,5 @@
-// Sharing a view: gyro-render's whole run (the table read, the swap file's text made and read
-// back, the picture drawn and written) to a PNG over a table of 1,000,000 records, and a
+// Sharing a view: gyro-render's whole run (the table read, the swap file written in a folder of
+// its own and read back, the picture drawn and written) to a PNG over a table of 1,000,000 records, and a
 // 72-frame turntable (one turn at 5 degrees) of a plot of 100,000 points, the recording alone
 // and gyro-render's whole run to a GIF. Prints the best and median seconds of each.
 //
@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "bench/large_table.h"
 #include "device/device.h"
+#include "device/thread_pool.h"
 #include "plot/export.h"
 #include "plot/plot_state.h"
 #include "plot/turntable.h"
@@ -62,7 +64,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  std::printf("threads: 1 (the extraction, the drawing and the encoders run on one thread); %d runs each\n", runs);
+  std::printf("threads: %d (QV3_THREADS, else every core) for the extraction, the swap file's reading and the "
+              "drawing; %d runs each; %s\n",
+              device::threadsFromEnvironment(), runs, bench::machineLine().c_str());
 
   const Timing png = time(runs, [] { renderOrExit({"-o", "big.png", "BIG.DBF", "1", "2", "3", "4"}); });
   std::printf("gyro-render, %ld records, grouped, to a VGA PNG at 1x: best %.3f s  median %.3f s  (%.0f records/s)\n",

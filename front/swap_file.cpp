@@ -25,9 +25,9 @@
 //   Chunk, RecordChunks, runInWaves  the chunks, the records they take, their waves
 //   writeLines, collectLabels, writeHeldLines   the kinds of work on a chunk
 //   TableLabels, numberGroups, readGroups       the labels merged chunk by chunk, then sorted
-//   swapHead, SwapOutput           the swap file itself, or its text in memory
+//   swapHead, SwapOutput           the swap file itself
 //   writeFromTable, writeHeld, extract          the extraction, ungrouped and grouped
-//   collectGroups, swapFileText, writeSwapFile, extractPlotData, launchPlotProgram, runPlot
+//   collectGroups, writeSwapFile, extractPlotData, launchPlotProgram, runPlot
 #include "front/swap_file.h"
 
 #include <algorithm>
@@ -389,31 +389,16 @@ std::string swapHead(const FrontContext& f) {
   return out;
 }
 
-// Where the swap file goes as it is made: the file, under a temporary name until finished so
-// that an old one stays whole when anything fails, or a text in memory. A failure to write is
-// reported at the end, after any failure of the reading, as when the file was written whole
-// at the end.
+// The swap file as it is made, under a temporary name until finished so that an old one stays
+// whole when anything fails. A failure to write is reported at the end, after any failure of
+// the reading, as when the file was written whole at the end.
 class SwapOutput {
  public:
-  SwapOutput(const FrontContext& f, std::string* text) : text_(text) {
-    if (text_ == nullptr) {
-      file_.open(kSwapFileName);
-      file_.write(swapHead(f));
-    } else {
-      *text_ = swapHead(f);
-    }
+  SwapOutput(const FrontContext& f, std::string_view name) {
+    file_.open(name);
+    file_.write(swapHead(f));
   }
-  // Room for the data lines of `records` records, when the text is kept in memory.
-  void reserve(std::int32_t records) {
-    if (text_ != nullptr) text_->reserve(text_->size() + static_cast<std::size_t>(std::max(records, 0)) * 48);
-  }
-  void write(std::string_view lines) {
-    if (text_ != nullptr) {
-      text_->append(lines);
-    } else {
-      file_.write(lines);
-    }
-  }
+  void write(std::string_view lines) { file_.write(lines); }
   // The file: closes the database, then puts the file in place.
   void finish(toolkit::ToolkitState& tk) {
     toolkit::closeDatabase(tk);
@@ -422,7 +407,6 @@ class SwapOutput {
   }
 
  private:
-  std::string* text_;
   device::files::AtomicFileWriter file_;
 };
 
@@ -485,7 +469,6 @@ void writeFromTable(FrontContext& f, SwapOutput& out) {
   device::ThreadPool& pool = f.dev.workers();
   const RecordChunks records = recordChunks(tk, pool);
   const Fields fields = fieldsOf(st);
-  out.reserve(records.last);
   runInWaves(
       tk, pool, records, [&](Chunk& c) { writeLines(tk, fields, groups, c); },
       [&](Chunk& c) {
@@ -498,7 +481,6 @@ void writeFromTable(FrontContext& f, SwapOutput& out) {
 void writeHeld(FrontContext& f, const HeldRecords& held, const std::vector<int>& groupNumbers, SwapOutput& out) {
   device::ThreadPool& pool = f.dev.workers();
   const RecordChunks records = recordChunks(f.tk, pool);
-  out.reserve(records.last);
   runInWaves(
       f.tk, pool, records, [&](Chunk& c) { writeHeldLines(held, groupNumbers, c); },
       [&](Chunk& c) { out.write(c.lines); });
@@ -511,26 +493,6 @@ std::string commandLinePath(std::string path) {
   return path;
 }
 
-// The whole extraction into `text`, or the swap file when that is null: false when the
-// grouping field has too many groups.
-bool extract(FrontContext& f, std::string* text) {
-  if (f.st.groupField == 0) {
-    f.st.groupCount = 1;
-    SwapOutput out(f, text);
-    writeFromTable(f, out);
-    if (text == nullptr) out.finish(f.tk);
-    return true;
-  }
-  TableLabels table;
-  if (!readGroups(f, true, table)) return false;
-  const std::vector<int> groupNumbers = numberGroups(f.st, table.labels);
-  if (table.overflowAt != 0) throw table.overflow;
-  SwapOutput out(f, text);
-  writeHeld(f, table.held, groupNumbers, out);
-  if (text == nullptr) out.finish(f.tk);
-  return true;
-}
-
 }  // namespace
 
 bool collectGroups(FrontContext& f) {
@@ -540,22 +502,29 @@ bool collectGroups(FrontContext& f) {
   return true;
 }
 
-std::string swapFileText(FrontContext& f) {
-  std::string text;
-  SwapOutput out(f, &text);
-  writeFromTable(f, out);
-  return text;
-}
-
 void writeSwapFile(FrontContext& f) {
-  SwapOutput out(f, nullptr);
+  SwapOutput out(f, kSwapFileName);
   writeFromTable(f, out);
   out.finish(f.tk);
 }
 
-bool extractPlotData(FrontContext& f) { return extract(f, nullptr); }
-
-bool extractPlotText(FrontContext& f, std::string& text) { return extract(f, &text); }
+bool extractPlotData(FrontContext& f, std::string_view swapName) {
+  if (f.st.groupField == 0) {
+    f.st.groupCount = 1;
+    SwapOutput out(f, swapName);
+    writeFromTable(f, out);
+    out.finish(f.tk);
+    return true;
+  }
+  TableLabels table;
+  if (!readGroups(f, true, table)) return false;
+  const std::vector<int> groupNumbers = numberGroups(f.st, table.labels);
+  if (table.overflowAt != 0) throw table.overflow;
+  SwapOutput out(f, swapName);
+  writeHeld(f, table.held, groupNumbers, out);
+  out.finish(f.tk);
+  return true;
+}
 
 std::string plotCommandLine(const FrontContext& f) {
   return "QV3PLOTS " + commandLinePath(f.st.grfPath) + " " + f.st.optionTail;

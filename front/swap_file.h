@@ -22,19 +22,16 @@ void runPlot(FrontContext& f);
 // file written in record order as it goes; a grouped extraction collects the labels in the
 // same reading and keeps each written record's values and label until the labels are sorted
 // and numbered, then writes. What it gives is what collectGroups and writeSwapFile give one
-// after the other, byte for byte, failures included.
-bool extractPlotData(FrontContext& f);
-// The same extraction kept in memory: the swap file's text, the database left open.
-bool extractPlotText(FrontContext& f, std::string& text);
+// after the other, byte for byte, failures included. `swapName` is where the file goes (a
+// tool's own folder, say): the current folder's "QVSWAP.ACE" unless given.
+bool extractPlotData(FrontContext& f, std::string_view swapName = kSwapFileName);
 
 // Fills groupLabels and groupCount, sorted; false (with the message) past kMaxGroups.
 bool collectGroups(FrontContext& f);
-// The swap file's text for the chosen fields and the groups collected, from the open
+// Writes the swap file for the chosen fields and the groups collected, from the open database
+// (replacing any old file, never leaving a half-written one) as it goes, and closes the
 // database. A value beyond single precision throws an overflow (the error report), as the
 // plot program's reading of such a file would.
-std::string swapFileText(FrontContext& f);
-// Writes what swapFileText gives (replacing any old file, never leaving a half-written one)
-// as it goes, and closes the database.
 void writeSwapFile(FrontContext& f);
 // "QV3PLOTS " + grfPath + " " + optionTail, run and waited for; then the front program is
 // restored (or ends, for a plot named on its command line).

@@ -2,16 +2,21 @@
 //
 //   usageText, parseArguments   what the command line may say
 //   openTable, fieldOf          the table and its fields, as the front program opens them
-//   extract                     the swap file's text, made by the front program's writer
+//   ScratchFolder               the run's own folder for the swap file
+//   extract                     the swap file, written by the front program's writer
 //   prepareView                 the plot program's reading, start-up steps and first view
 //   preparePlot                 both, for the program and the benchmarks
 //   render                      the PNG, SVG or GIF
 #include "tools/gyro_render.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -124,9 +129,37 @@ std::string nameOf(const front::FrontContext& f, int field) {
   return device::cp437ToUtf8(toolkit::trimBoth(f.tk.fieldNames[static_cast<std::size_t>(field)]));
 }
 
-// The swap file's text for the chosen fields, made by the front program's extraction; the
-// saved plot's title and view come later, on the plot side.
-std::string extract(front::FrontContext& f, const Options& o) {
+// A folder of the run's own under the system's temporary folder, where the extraction writes
+// its swap file (so the current folder's "QVSWAP.ACE" is never touched); removed with all it
+// holds when the run ends, however it ends.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) fail(kFailed, "cannot find the temporary folder: " + error.message());
+    std::string pattern = (base / "gyro-render-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      fail(kFailed, "cannot make a folder in " + base.string() + ": " + std::strerror(errno));
+    }
+    path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  std::string file(std::string_view name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The swap file for the chosen fields, written as `swapName` by the front program's
+// extraction; the saved plot's title and view come later, on the plot side.
+void extract(front::FrontContext& f, const Options& o, const std::string& swapName) {
   front::FrontState& st = f.st;
   std::vector<std::string> given = o.fields;
   std::string table = o.table;
@@ -151,13 +184,10 @@ std::string extract(front::FrontContext& f, const Options& o) {
   }
   st.selectedCount = 3;
   st.groupField = given.size() > 3 ? fieldOf(f, given[3]) : 0;
-  std::string text;
-  if (!front::extractPlotText(f, text)) {
+  if (!front::extractPlotData(f, swapName)) {
     fail(kFailed, "the grouping field " + nameOf(f, st.groupField) + " has more than " +
                       std::to_string(front::kMaxGroups) + " values");
   }
-  toolkit::closeDatabase(f.tk);
-  return text;
 }
 
 // --- the view ----------------------------------------------------------------------------
@@ -172,10 +202,10 @@ plot::AutoRotation turnOfAxis(const std::string& axis) {
 
 // The plot program's start-up steps that shape the picture, then its first view, with the
 // command line's changes on top.
-void prepareView(plot::PlotContext& p, std::string swapText, const Options& o) {
+void prepareView(plot::PlotContext& p, const std::string& swapName, const Options& o) {
   plot::PlotState& st = p.st;
   plot::setStartValues(p);
-  plot::readSwapFile(st, std::move(swapText));
+  if (!plot::loadSwapFile(st, swapName, p.dev.workers())) fail(kFailed, "cannot read the swap file " + swapName);
   st.plotTitle = st.xName + " by " + st.yName + " by " + st.zName;
   if (!o.plotFile.empty()) {
     plot::loadGrfFile(p, o.plotFile);
@@ -207,7 +237,10 @@ void prepareOrFail(const Options& o, plot::PlotContext& p) {
   auto frontDevice = device::Device::headless("");
   front::FrontContext f(*frontDevice);
   f.tk.noWait = true;   // a message box (a table that does not open) waits for nobody
-  prepareView(p, extract(f, o), o);
+  const ScratchFolder scratch;
+  const std::string swapName = scratch.file(front::kSwapFileName);
+  extract(f, o, swapName);
+  prepareView(p, swapName, o);
 }
 
 int renderOrFail(const Options& o) {

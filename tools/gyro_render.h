@@ -1,8 +1,9 @@
 // gyro-render: a view of a table as a PNG, an SVG or a turntable GIF, from the command line,
 // with no menus and no window. It runs the two programs' own code: the front program's
-// extraction (header, records, ".mv" codes, the swap file's text, in memory) and the plot
-// program's reading of that text and its drawing, so its picture of a view is the plot
-// program's picture of it, pixel for pixel.
+// extraction (header, records, ".mv" codes, the swap file written a piece at a time into a
+// temporary folder of its own) and the plot program's reading of that file and its drawing,
+// so its picture of a view is the plot program's picture of it, pixel for pixel, and neither
+// the table nor the swap file is ever held whole.
 #pragma once
 
 #include <optional>
@@ -43,8 +44,8 @@ std::string usageText();
 // what is wrong.
 bool parseArguments(const std::vector<std::string>& arguments, Options& options, std::string& error);
 
-// Everything before the picture: the table read and the swap file's text made, then the
-// plot in `p` read from it and set up as the plot program sets up its first picture, with
+// Everything before the picture: the table read and the swap file written (in a temporary
+// folder, removed before this returns), then the plot in `p` read from it and set up as the plot program sets up its first picture, with
 // the command line's title, options and view. kDone, or a failure with one line in `error`.
 int preparePlot(const Options& options, plot::PlotContext& p, std::string& error);
 

@@ -60,13 +60,14 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
 }
 
 // The table in a fresh folder (written by `setUp`, opened as T.DBF), fields 1, 2, 3 and the
-// grouping field, extracted with the cut given: into the swap file, or with `inMemory` into
-// the text extractPlotText gives.
+// grouping field, extracted with the cut given: into the swap file of the current folder, or
+// with `elsewhere` into one of another folder (as a tool writes it), the current folder's left
+// alone.
 struct Extraction {
   std::function<void(FrontFixture&)> setUp;
   std::array<int, 4> fields{0, 1, 2, 3};
   int group = 0;
-  bool inMemory = false;
+  bool elsewhere = false;
 
   Outcome run(const Cut& cut) const {
     FrontFixture fx("Enter");   // the too-many-groups message waits for a key
@@ -78,8 +79,12 @@ struct Extraction {
     f.st.groupField = group;
     Outcome o;
     try {
-      if (inMemory) {
-        o.written = front::extractPlotText(f, o.swap);
+      if (elsewhere) {
+        const std::filesystem::path other = fx.folder.path() / "other";
+        std::filesystem::create_directory(other);
+        o.written = front::extractPlotData(f, (other / "QVSWAP.ACE").string());
+        if (fx.folder.exists("other/QVSWAP.ACE")) o.swap = fx.folder.read("other/QVSWAP.ACE");
+        EXPECT_FALSE(fx.folder.exists("QVSWAP.ACE")) << "the current folder's swap file is left alone";
       } else {
         o.written = front::extractPlotData(f);
         if (fx.folder.exists("QVSWAP.ACE")) o.swap = fx.folder.read("QVSWAP.ACE");
@@ -151,26 +156,26 @@ TEST(ParallelExtractionTest, DeletedRecordsMissingCodesAndGroupsGiveTheSameFile)
   struct Case {
     const char* what;
     int group;
-    bool inMemory;
+    bool elsewhere;
   };
   const Case cases[] = {{"ungrouped", 0, false},        {"grouped on a character field", 4, false},
-                        {"grouped on a numeric field", 5, false}, {"grouped, in memory", 4, true},
-                        {"ungrouped, in memory", 0, true}};
+                        {"grouped on a numeric field", 5, false}, {"grouped, in another folder", 4, true},
+                        {"ungrouped, in another folder", 0, true}};
   for (const Case& c : cases) {
     Extraction e;
     e.setUp = [&](FrontFixture& fx) { openTable(fx, table, kMarkedCodes); };
     e.group = c.group;
-    e.inMemory = c.inMemory;
+    e.elsewhere = c.elsewhere;
     const Outcome o = expectSameOnEveryCut(e, c.what);
     EXPECT_TRUE(o.written) << c.what;
     EXPECT_GT(o.swap.size(), 60000u) << c.what << ": the records are in the file";
   }
-  // The file of a grouped run, read in memory, is the file written.
-  Extraction file, text;
-  file.setUp = text.setUp = [&](FrontFixture& fx) { openTable(fx, table, kMarkedCodes); };
-  file.group = text.group = 4;
-  text.inMemory = true;
-  EXPECT_EQ(file.run({3, 5}).swap, text.run({2, 11}).swap);
+  // The file of a grouped run written in another folder is the file written in the current one.
+  Extraction here, other;
+  here.setUp = other.setUp = [&](FrontFixture& fx) { openTable(fx, table, kMarkedCodes); };
+  here.group = other.group = 4;
+  other.elsewhere = true;
+  EXPECT_EQ(here.run({3, 5}).swap, other.run({2, 11}).swap);
 }
 
 // Visual FoxPro nulls in every field and labels in code page 1252 (each chunk converts with

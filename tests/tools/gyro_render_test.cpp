@@ -18,6 +18,7 @@
 #include "tests/support/family_table.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/run_program.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/svg_reader.h"
 #include "tests/support/temp_folder.h"
 #include "toolkit/dbf_writer.h"
@@ -177,6 +178,34 @@ TEST_F(GyroRender, BinaryNumbersAreNumericFields) {
   EXPECT_EQ(gyro_test::parseXml(folder.read("fox.svg")).all("circle", "points").size(), 3u);
   EXPECT_EQ(render("-o when.svg FOX.DBF N D WHEN"), 1);
   EXPECT_NE(folder.read("err.txt").find("the field WHEN is not numeric"), std::string::npos) << folder.read("err.txt");
+}
+
+// The swap file goes to a folder of the run's own under the temporary folder, gone when the
+// run ends, whether it drew or failed; the current folder's swap file is never touched.
+TEST_F(GyroRender, TheSwapFileIsWrittenInAFolderOfItsOwnAndRemoved) {
+  folder.write("QVSWAP.ACE", "the front program's own\r\n");
+  fs::create_directory(folder.path() / "tmp");
+  const gyro_test::ScopedEnv temporary("TMPDIR", (folder.path() / "tmp").string());
+  struct Case {
+    const char* arguments;
+    int status;
+  } cases[] = {
+      {"-o drawn.png IRIS.DBF 1 2 3 5", 0},
+      {"-o drawn.gif --frames 3 IRIS.DBF 1 2 3", 0},
+      {"-o grouped.png IRIS.DBF 2 3 4 1", 1},   // too many groups
+      {"-o missing/out.png IRIS.DBF 1 2 3", 1},   // the picture cannot be written
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    EXPECT_EQ(render(c.arguments), c.status) << folder.read("err.txt");
+    EXPECT_EQ(folder.read("QVSWAP.ACE"), "the front program's own\r\n");
+    EXPECT_TRUE(fs::is_empty(folder.path() / "tmp"));
+  }
+  // No temporary folder to work in: one line, nothing written.
+  const gyro_test::ScopedEnv none("TMPDIR", (folder.path() / "none").string());
+  EXPECT_EQ(render("-o nowhere.png IRIS.DBF 1 2 3"), 1);
+  EXPECT_NE(folder.read("err.txt").find("gyro-render: cannot "), std::string::npos) << folder.read("err.txt");
+  EXPECT_FALSE(folder.exists("nowhere.png"));
 }
 
 TEST_F(GyroRender, HelpListsEveryOption) {
