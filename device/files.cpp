@@ -1,5 +1,13 @@
 // DOS file names on this host, block reads, text files.
 //
+//   hostPath, fileExists, folderExists, listMatching   DOS names and masks looked up here
+//   hasFolder, hasExtension, lastPart, withoutExtension   the parts of a name
+//   BlockFile                  32-byte block reads through a buffer; readSpan, many blocks at
+//                              once from any thread
+//   readWholeFile, readTextLines, writeWholeFile, joinCrLf   text files
+//   AtomicFileWriter, writeFileAtomically   a file written under a temporary name, then
+//                              renamed into place
+//
 // A DOS name such as "C:\DATA\trees.dbf" is taken apart at "\" and "/"; each part is looked
 // up case-insensitively in the folder reached so far. The first part that matches nothing
 // ends the lookup, and it and the rest are kept as written (a file about to be created).
