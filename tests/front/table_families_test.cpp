@@ -84,15 +84,19 @@ std::string digits(double v) {
   return text;
 }
 
-// The same data in a dBASE III table: numbers written out, codes where the others have nulls.
-std::string dbaseThree() {
-  FamilyTable t(0x03, {{"X", 'N', 11, 2}, {"Y", 'N', 11}, {"Z", 'N', 6}, {"KIND", 'C', 4}, {"SEEN", 'D', 8}});
+// The rows with their numbers written out, X in a field of `xType`, codes where the binary
+// families have nulls.
+std::string digitsTable(std::uint8_t version, char xType) {
+  FamilyTable t(version, {{"X", xType, 11, 2}, {"Y", 'N', 11}, {"Z", 'N', 6}, {"KIND", 'C', 4}, {"SEEN", 'D', 8}});
   for (const Row& r : kRows) {
     t.addRecord({text(digits(r.x)), text(std::to_string(r.y)), text(std::to_string(r.z)), text(r.kind), text("20260101")},
                 r.deletion);
   }
   return t.bytes();
 }
+
+// The same data in a dBASE III table.
+std::string dbaseThree() { return digitsTable(0x03, 'N'); }
 
 struct FamilyCase {
   const char* what;
@@ -106,13 +110,7 @@ std::vector<FamilyCase> familyTables() {
   // Digits in every field, in the header layouts of FoxBASE, FoxPro and dBASE IV ("F" fields).
   for (const auto& [what, version, xType] : {std::tuple{"FoxBASE", 0xFB, 'N'}, std::tuple{"FoxPro", 0xF5, 'F'},
                                               std::tuple{"dBASE IV", 0x8B, 'F'}, std::tuple{"dBASE IV SQL", 0x43, 'N'}}) {
-    FamilyTable t(static_cast<std::uint8_t>(version),
-                  {{"X", xType, 11, 2}, {"Y", 'N', 11}, {"Z", 'N', 6}, {"KIND", 'C', 4}, {"SEEN", 'D', 8}});
-    for (const Row& r : kRows) {
-      t.addRecord({text(digits(r.x)), text(std::to_string(r.y)), text(std::to_string(r.z)), text(r.kind), text("20260101")},
-                  r.deletion);
-    }
-    cases.push_back({what, t.bytes()});
+    cases.push_back({what, digitsTable(static_cast<std::uint8_t>(version), xType)});
   }
   // Visual FoxPro: currency, integer and double, nulls in place of two of the codes.
   FamilyTable fox(0x30, {{"X", 'Y', 8, 4}, {"Y", 'I', 4, 0, true}, {"Z", 'B', 8, 0}, {"KIND", 'C', 4, 0, true},
