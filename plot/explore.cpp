@@ -68,7 +68,7 @@ bool inPlotArea(const PlotContext& p, const device::MouseState& at) {
 
 void dragView(PlotView& view, float pitchAtPress, float rollAtPress, int dxUnits, int dyUnits, int unitsHigh) {
   const float perUnitUp = kDragRadiansPerUnit * (static_cast<float>(kSquareUnitsHigh) / static_cast<float>(unitsHigh));
-  view.roll = rollAtPress - static_cast<float>(dxUnits) * kDragRadiansPerUnit;
+  view.roll = rollAtPress + static_cast<float>(dxUnits) * kDragRadiansPerUnit;
   view.pitch = pitchAtPress - static_cast<float>(dyUnits) * perUnitUp;
 }
 

@@ -36,8 +36,11 @@ ScreenPoint pointerPixel(const PlotContext& p, const device::MouseState& at);
 bool inPlotArea(const PlotContext& p, const device::MouseState& at);
 
 // The angles after a drag of (dxUnits, dyUnits) driver units from where the button went
-// down, when pitch and roll were pitchAtPress and rollAtPress: moving right turns as Right
-// does (roll down), moving up as Up does (pitch up), in proportion to the distance.
+// down, when pitch and roll were pitchAtPress and rollAtPress: moving right turns as Left
+// does (roll up), so that the near side of the cloud follows the pointer, and moving up as Up
+// does (pitch up), in proportion to the distance. Roll turns the cloud about the screen's
+// upright axis at the start's pitch; pitch spins the whole picture about the line of sight
+// (and the roll axis with it), so a vertical drag moves near and far points alike.
 void dragView(PlotView& view, float pitchAtPress, float rollAtPress, int dxUnits, int dyUnits,
               int unitsHigh);
 

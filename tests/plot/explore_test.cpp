@@ -138,18 +138,45 @@ TEST(ExploreDrag, AcrossTurnsAsTheArrowKeysAtHalfADegreeAPixel) {
   const PlotView home = e.st().view;
   e.run(1);
   const PlotView& v = e.st().view;
-  EXPECT_NEAR(v.roll - home.roll, -80 * 0.5 * kDegree, 1e-5) << "right turns as Right does";
+  EXPECT_NEAR(v.roll - home.roll, 80 * 0.5 * kDegree, 1e-5) << "right turns as Left does";
   EXPECT_EQ(v.pitch, home.pitch);
   EXPECT_EQ(v.yaw, home.yaw);
   EXPECT_EQ(e.st().redrawNeeded, 1);
-  // The picture after the drag shows the point where eight presses of Right (40 degrees at
+  // The picture after the drag shows the point where eight presses of Left (40 degrees at
   // the step of 5) put it.
   PlotView keys = home;
-  for (int k = 0; k < 8; ++k) keys.roll -= keys.angleStep;
+  for (int k = 0; k < 8; ++k) keys.roll += keys.angleStep;
   const ScreenPoint expected = toScreen(makeProjection(keys), 90, 0, 0);
   EXPECT_NE(expected, (ScreenPoint{339, 221}));
   EXPECT_TRUE(circleAt(e.s, expected, groupColour(e.st(), 2))) << expected;
   EXPECT_FALSE(circleAt(e.s, {339, 221}, groupColour(e.st(), 2)));
+}
+
+// The cloud is taken by its near side: the point nearest the viewer goes the pointer's way
+// across, the farthest the other way. At the home view both lie on the line of sight, drawn
+// at the plot's centre (249, 221) under each other: y runs away from the viewer.
+TEST(ExploreDrag, TheNearSideFollowsThePointerAcross) {
+  struct Case {
+    const char* script;
+    int way;   // +1 right, -1 left
+  };
+  const Case cases[] = {{"drag 31 25 31 35 5", +1}, {"drag 31 35 31 25 5", -1}, {"drag 31 25 29 35 5", +1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ExploreScreen e(c.script);
+    e.s.addPoint(0, -90, 0, 1);   // point 3, near
+    e.s.addPoint(0, 90, 0, 2);    // point 4, far
+    const Matrix home = rotationMatrix(e.st().view);
+    ASSERT_GT(transformPoint(home, 0, -90, 0).w, transformPoint(home, 0, 90, 0).w) << "larger w is nearer";
+    const ScreenPoint centre = e.s.at(0, -90, 0);
+    ASSERT_EQ(centre, e.s.at(0, 90, 0));
+    e.run(1);
+    const ScreenPoint nearPoint = e.s.at(0, -90, 0), farPoint = e.s.at(0, 90, 0);
+    EXPECT_GT((nearPoint.x - centre.x) * c.way, 30) << nearPoint;
+    EXPECT_LT((farPoint.x - centre.x) * c.way, -30) << farPoint;
+    EXPECT_TRUE(circleAt(e.s, nearPoint, groupColour(e.st(), 1))) << nearPoint;
+    EXPECT_TRUE(circleAt(e.s, farPoint, groupColour(e.st(), 2))) << farPoint;
+  }
 }
 
 TEST(ExploreDrag, UpTurnsAsUpDoesAsFarForTheSameDistanceOnTheMonitor) {
