@@ -17,6 +17,7 @@
 #include "plot/button_bars.h"
 #include "plot/depth_cue.h"
 #include "plot/plot_drawing.h"
+#include "plot/point_drawing.h"
 #include "plot/record_box.h"
 #include "toolkit/frames.h"
 #include "toolkit/input_box.h"
@@ -110,29 +111,11 @@ bool followPointer(PlotContext& p, device::MouseState at) {
 }
 
 std::int32_t pickPoint(const PlotContext& p, int x, int y) {
-  const PlotState& st = p.st;
-  const Projection proj = makeProjection(st.view);
-  const float* xs = st.points.x().data();
-  const float* ys = st.points.y().data();
-  const double* zs = st.points.z().data();
-  const std::int32_t count = std::min(st.pointCount, static_cast<std::int32_t>(st.points.size()));
-  // With depth cueing the points are drawn by depth layer, and in their own order within
-  // one: the last drawn of those near the click has the greatest layer, then number.
-  const bool byDepth = st.explore.depthCue;
-  const DepthScale scale = makeDepthScale(st.view);
   std::int32_t found = 0;
-  std::uint8_t foundBucket = 0;
-  for (std::int32_t i = 1; i <= count; ++i) {
-    const std::size_t k = static_cast<std::size_t>(i) - 1;
-    const ScreenPoint s = toScreen(proj, xs[k], ys[k], static_cast<float>(zs[k]));
-    const int dx = s.x - x, dy = s.y - y;
-    if (dx * dx + dy * dy > kPickRadiusPixels * kPickRadiusPixels) continue;
-    const std::uint8_t bucket = byDepth ? depthBucket(scale, xs[k], ys[k], static_cast<float>(zs[k])) : 0;
-    if (found == 0 || bucket >= foundBucket) {   // drawn later: on top
-      found = i;
-      foundBucket = bucket;
-    }
-  }
+  forEachDrawnPoint(p.st, [&](const DrawnPoint& drawn) {
+    const int dx = drawn.at.x - x, dy = drawn.at.y - y;
+    if (drawn.marked && dx * dx + dy * dy <= kPickRadiusPixels * kPickRadiusPixels) found = drawn.point;   // on top
+  });
   return found;
 }
 

@@ -51,8 +51,8 @@ void dragView(PlotView& view, float pitchAtPress, float rollAtPress, int dxUnits
 // hits no point, which is no command.
 bool followPointer(PlotContext& p, device::MouseState at);
 
-// The point drawn last (the one seen on top; with depth cueing the nearest) within
-// kPickRadiusPixels of viewport pixel (x, y) at the current view, or 0 when none is.
+// The point the last redraw drew last (the one seen on top; with depth cueing the nearest)
+// within kPickRadiusPixels of viewport pixel (x, y), or 0 when none is.
 std::int32_t pickPoint(const PlotContext& p, int x, int y);
 
 // The wheel: notches seen at a poll are kept; each wait takes one as the key "+" (up) or "-"

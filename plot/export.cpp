@@ -3,7 +3,8 @@
 //   prepareViewForPicture   the screen a picture is made of: bar, plot, title line
 //   askPngScale             the PNG's size
 //   writeViewPng            the screen enlarged by whole pixels, 4:3, in its own colours
-//   svgOfView               the view as vectors, walked as drawPlot walks it
+//   svgOfView               the view as vectors, walked as drawPlot walks it, its points as
+//                           the redraw drew them
 //   exportView, announce    the "X" command and the notice saying what was written
 //
 // The SVG's coordinates are the screen's pixels: a pixel (x, y) is the unit square from
@@ -27,6 +28,7 @@
 #include "device/screen.h"
 #include "plot/button_bars.h"
 #include "plot/plot_drawing.h"
+#include "plot/point_drawing.h"
 #include "plot/printing.h"
 #include "plot/view_transform.h"
 #include "toolkit/choice_bar.h"
@@ -326,15 +328,16 @@ class SvgView {
                                                     : Style::Dot;
     const int reach = style == Style::Pattern ? reach_ : kMarkReach;
     const ScreenPoint origin = toScreen(proj_, 0, 0, 0);
-    const float floor = static_cast<float>(-(kModelSize / 2));
+    const bool raysFromOrigin = st_.showRaysFromOrigin == 1;
     out_ += "<g id=\"points\">\n";
     int runColour = -1;   // the colour of the open group of marks, -1 when none is open
-    for (std::int32_t i = 1; i <= st_.pointCount; ++i) {
-      const PlotPoint pt = st_.points.at(static_cast<std::size_t>(i));
-      const ScreenPoint s = toScreen(proj_, pt.x, pt.y, static_cast<float>(pt.z));
-      const int colour = groupColour(st_, pt.group);
-      const int pattern = markerPattern(pt.group);
-      if (markVisible(s, reach) && !(style == Style::Pattern && pattern == 0)) {
+    // The points where, as and in the order the screen drew them (with depth cueing far to
+    // near, each half in its shade).
+    forEachDrawnPoint(st_, [&](const DrawnPoint& drawn) {
+      const ScreenPoint s = drawn.at;
+      const int colour = drawn.look.colour;
+      const int pattern = drawn.look.shape;
+      if (drawn.marked && markVisible(s, reach) && !(style == Style::Pattern && pattern == 0)) {
         // Consecutive points of one colour share a group element that carries it; the
         // drawing order, and so which point covers which, stays the screen's.
         if (colour != runColour) {
@@ -347,9 +350,9 @@ class SvgView {
         else if (style == Style::Dot) dot(s, "");
         else marker(s, pattern, "");
       }
-      if (st_.showRaysFromOrigin == 1) line(origin, s, kRayColour);
-      if (st_.showRaysWithinBox == 1) line(s, toScreen(proj_, pt.x, pt.y, floor), kRayColour);
-    }
+      if (raysFromOrigin) line(origin, s, kRayColour);
+      if (drawn.withDrop) line(s, drawn.drop, kRayColour);
+    });
     if (runColour >= 0) out_ += "</g>\n";
     out_ += "</g>\n";
   }

@@ -23,8 +23,9 @@ bool isSvgName(std::string_view name);
 bool writeViewPng(PlotContext& p, const std::string& name, int scale, std::string* error = nullptr);
 // The view as an SVG document: points (circles, dots or their group's marker), axes with
 // their letters, box, rays and legend markers, clipped to the plot viewport as on the
-// screen; the screen's text rows (title, legend labels, field names) as text; the screen's
-// colours; sized to the 4:3 shape of the screen.
+// screen; the points those of the last redraw (prepareViewForPicture draws one), in its
+// places, order and colours, depth cueing's included; the screen's text rows (title, legend
+// labels, field names) as text; the screen's colours; sized to the 4:3 shape of the screen.
 std::string svgOfView(const PlotContext& p);
 bool writeViewSvg(PlotContext& p, const std::string& name, std::string* error = nullptr);
 

@@ -12,6 +12,7 @@
 #include "device/console.h"
 #include "device/device.h"
 #include "device/files.h"
+#include "device/mark_batch.h"
 #include "plot/point_store.h"
 #include "toolkit/toolkit_state.h"
 
@@ -19,12 +20,15 @@ namespace plot {
 
 // The points as the last redraw placed them (drawPoints): point i (from 1) at index i - 1,
 // in viewport pixels as toScreen gives them, for points 1 .. count. They were drawn in that
-// order, each over the ones before it. The arrays keep their room between redraws.
+// order, each over the ones before it, unless byDepth. The arrays keep their room between
+// redraws. forEachDrawnPoint (point_drawing.h) reads them in drawing order for whoever asks.
 struct DrawnPoints {
   std::size_t count = 0;
   std::vector<std::int16_t> x, y;
   std::vector<std::int16_t> dropX, dropY;   // the foot of each ray within the box, when drawn
   std::vector<std::uint8_t> look;           // each point's look, when its group has no index
+  std::vector<device::MarkLook> looks;      // the looks the batch was drawn with
+  bool byDepth = false;                     // drawn far to near, in the order of the arrays below
   // With depth cueing (depth_cue.h) the points are drawn in another order: each point's depth
   // layer, where each share's points of each layer go, and the batch in drawing order.
   std::vector<std::uint8_t> depthBucket;

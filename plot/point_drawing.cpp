@@ -1,10 +1,12 @@
 // The points of one redraw: projected in slices on the worker threads, given their looks
-// (colour and marker per group value), and handed to the console as one batch of marks.
+// (colour and marker per group value), and handed to the console as one batch of marks; and
+// read back as they were drawn (forEachDrawnPoint).
 #include "plot/point_drawing.h"
 
 #include <algorithm>
 #include <array>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "device/mark_batch.h"
@@ -220,7 +222,52 @@ void drawPoints(PlotContext& p, const Projection& projection) {
     batch.rayEndY = drawn.dropY.data();
   }
   batch.rayColour = kRayColour;
+  drawn.looks.assign(batch.looks.begin(), batch.looks.end());
+  drawn.byDepth = cue;
   p.console().drawMarks(batch);
+}
+
+void forEachDrawnPoint(const PlotState& st, const std::function<void(const DrawnPoint&)>& visit) {
+  const DrawnPoints& drawn = st.drawn;
+  const bool drops = !drawn.dropX.empty();
+  DrawnPoint one;
+  one.withDrop = drops;
+  auto take = [&](std::size_t lookIndex) {
+    one.marked = lookIndex < drawn.looks.size();
+    one.look = one.marked ? drawn.looks[lookIndex] : device::MarkLook{};
+    visit(one);
+  };
+
+  if (!drawn.byDepth) {
+    // In number order; the look is the point's own byte, or its group's index in the store.
+    const bool ownLooks = drawn.look.size() == drawn.count;
+    const std::span<const std::uint8_t> looks = ownLooks ? std::span<const std::uint8_t>(drawn.look) : st.points.groupIndex();
+    const std::size_t count = std::min(drawn.count, looks.size());
+    for (std::size_t k = 0; k < count; ++k) {
+      one.point = static_cast<std::int32_t>(k + 1);
+      one.at = {drawn.x[k], drawn.y[k]};
+      if (drops) one.drop = {drawn.dropX[k], drawn.dropY[k]};
+      take(looks[k]);
+    }
+    return;
+  }
+
+  // Far to near: the batch as drawn is in the ordered arrays; which point stands at each place
+  // is the stable counting sort of the points' layers that placed them (the layers in turn,
+  // the points of one layer by number).
+  const std::size_t count = std::min(drawn.count, drawn.depthBucket.size());
+  std::array<std::uint32_t, kDepthBuckets> starts{};
+  for (std::size_t k = 0; k < count; ++k) ++starts[drawn.depthBucket[k]];
+  std::uint32_t next = 0;
+  for (std::uint32_t& start : starts) next += std::exchange(start, next);
+  std::vector<std::int32_t> numbers(count);
+  for (std::size_t k = 0; k < count; ++k) numbers[starts[drawn.depthBucket[k]]++] = static_cast<std::int32_t>(k + 1);
+  for (std::size_t at = 0; at < count; ++at) {
+    one.point = numbers[at];
+    one.at = {drawn.orderedX[at], drawn.orderedY[at]};
+    if (drops) one.drop = {drawn.orderedDropX[at], drawn.orderedDropY[at]};
+    take(drawn.orderedLook[at]);
+  }
 }
 
 }  // namespace plot

@@ -207,8 +207,10 @@ TEST(DepthCue, AClickTakesTheNearerOfTwoPoints) {
     d.s.addPoint(0, nearFirst ? -50.0f : 50.0f, 0);
     d.s.addPoint(0, nearFirst ? 50.0f : -50.0f, 0);
     const ScreenPoint at = d.s.at(0, 50, 0);
+    drawPlot(*d.s.p);
     EXPECT_EQ(pickPoint(*d.s.p, at.x, at.y), nearFirst ? 1 : 2);
     d.s.st().explore.depthCue = false;
+    drawPlot(*d.s.p);
     EXPECT_EQ(pickPoint(*d.s.p, at.x, at.y), 2) << "the later one is on top";
   }
 }

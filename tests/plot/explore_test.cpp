@@ -261,6 +261,8 @@ TEST(ExplorePick, TheLastPointDrawnWithinSixPixels) {
   EXPECT_EQ(pickPoint(*e.s.p, 249, 133), 2);
   EXPECT_EQ(pickPoint(*e.s.p, 300, 180), 0);
   e.s.addPoint(90, 0, 2);   // drawn after point 1, four pixels above it
+  EXPECT_EQ(pickPoint(*e.s.p, 339, 219), 1) << "a point not yet drawn is not seen";
+  drawPlot(*e.s.p);
   EXPECT_EQ(pickPoint(*e.s.p, 339, 219), 3);
 }
 

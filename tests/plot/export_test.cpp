@@ -12,6 +12,7 @@
 
 #include "device/png.h"
 #include "plot/button_bars.h"
+#include "plot/depth_cue.h"
 #include "plot/plot_drawing.h"
 #include "plot/view_transform.h"
 #include "tests/plot/sharing_fixture.h"
@@ -203,6 +204,86 @@ TEST(ExportSvg, EveryVisiblePointIsACircleWhereTheScreenDrawsIt) {
   EXPECT_NE(texts.find("X=LENGTH|"), std::string::npos) << texts;
   EXPECT_NE(texts.find("ASH|"), std::string::npos) << texts;
   EXPECT_EQ(texts.find("Pitch"), std::string::npos) << "the key legend is blanked, as on the title line";
+}
+
+// The marks of the points in document order, each with its group element's colour, and the
+// rays that follow each one.
+struct SvgMark {
+  double x = 0, y = 0;
+  std::string colour;
+  std::vector<std::pair<double, double>> rayStarts;
+};
+std::vector<SvgMark> svgMarks(const gyro_test::XmlDocument& doc) {
+  std::vector<SvgMark> marks;
+  std::string colour;
+  for (const gyro_test::XmlElement& e : doc.elements) {
+    if (!e.within("points")) continue;
+    if (e.name == "g" && e.attributes.count("stroke")) colour = e.attributes.at("stroke");
+    if (e.name == "circle") marks.push_back({e.number("cx"), e.number("cy"), colour, {}});
+    if (e.name == "line" && !marks.empty()) marks.back().rayStarts.emplace_back(e.number("x1"), e.number("y1"));
+  }
+  return marks;
+}
+
+// Two circles of one colour overlapping, the nearer first by number (at the home view y runs
+// away from the viewer, and both lie near the plot's centre): the document draws them as the
+// screen does, by number, or with depth cueing the farther first in the dim colour and the
+// nearer over it in the bright one; each with its ray to the floor of the box after it.
+TEST(ExportSvg, ThePointsAreTheScreensInItsOrderAndColours) {
+  SharingScreen s(12);
+  PlotState& st = s.st();
+  st.showAxes = 0;
+  st.showRaysWithinBox = 1;
+  const auto palette = device::shownPalette(s.screen());
+  float group = 0;
+  CueColours shades;
+  for (float g = 1; g <= 3 && group == 0; ++g) {
+    shades = cueColours(groupColour(st, g), s.screen().palette(), cueColoured(*s.p));
+    if (shades.nearColour != shades.farColour) group = g;
+  }
+  ASSERT_NE(group, 0) << "a group whose colour has a dim and a bright shade";
+  PlotPoint nearer = st.points.at(1), farther = st.points.at(2);
+  nearer.x = 2, nearer.y = -50, nearer.z = 0, nearer.group = group;
+  farther.x = 0, farther.y = 50, farther.z = 0, farther.group = group;
+  st.points.set(1, nearer);
+  st.points.set(2, farther);
+  st.pointCount = 2;
+  const ScreenPoint nearAt = toScreen(makeProjection(st.view), 2, -50, 0);
+  const ScreenPoint farAt = toScreen(makeProjection(st.view), 0, 50, 0);
+  ASSERT_LT(std::abs(nearAt.x - farAt.x), 2 * kCircleRadius) << "the circles overlap";
+  const std::string plain = hex(palette[static_cast<std::size_t>(groupColour(st, group))]);
+  const std::string dim = hex(palette[static_cast<std::size_t>(shades.farColour)]);
+  const std::string bright = hex(palette[static_cast<std::size_t>(shades.nearColour)]);
+
+  struct Case {
+    bool cue;
+    ScreenPoint first, second;
+    std::string firstColour, secondColour;
+  };
+  const Case cases[] = {{false, nearAt, farAt, plain, plain}, {true, farAt, nearAt, dim, bright}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cue ? "depth cueing" : "no depth cueing");
+    st.explore.depthCue = c.cue;
+    const gyro_test::XmlDocument doc = gyro_test::parseXml(svgOf(s));
+    ASSERT_TRUE(doc.wellFormed) << doc.error;
+    const std::vector<SvgMark> marks = svgMarks(doc);
+    ASSERT_EQ(marks.size(), 2u);
+    const ScreenPoint at[] = {c.first, c.second};
+    const std::string colours[] = {c.firstColour, c.secondColour};
+    for (std::size_t k = 0; k < 2; ++k) {
+      SCOPED_TRACE("mark " + std::to_string(k + 1));
+      EXPECT_EQ(marks[k].x, at[k].x + 0.5);
+      EXPECT_EQ(marks[k].y, at[k].y + 20 + 0.5);
+      EXPECT_EQ(marks[k].colour, colours[k]);
+      ASSERT_EQ(marks[k].rayStarts.size(), 1u);
+      EXPECT_EQ(marks[k].rayStarts[0], std::make_pair(marks[k].x, marks[k].y));
+    }
+    // The screen agrees: the outer pixels of the farther circle (left) and the nearer (right).
+    const int shownColour[] = {c.cue ? shades.farColour : groupColour(st, group),
+                               c.cue ? shades.nearColour : groupColour(st, group)};
+    EXPECT_EQ(s.screen().pixel(farAt.x - kCircleRadius, farAt.y + 20), shownColour[0]);
+    EXPECT_EQ(s.screen().pixel(nearAt.x + kCircleRadius, nearAt.y + 20), shownColour[1]);
+  }
 }
 
 TEST(ExportSvg, DotsPatternsRaysAndBoxFollowTheOptions) {
