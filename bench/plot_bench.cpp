@@ -150,8 +150,45 @@ void cuedRedraw(benchmark::State& state) {
   figures(state, b, threadsOf(state));
 }
 
+// The redraw with depth cueing and without, in turn, a pair at a time on the same threads, the
+// view turning by the auto-rotation's step before each pair (both draw the same view): "x
+// redraw" is the median of the pairs' ratios (cued over plain), fair on a machine whose speed
+// drifts during the run; what the cue costs is that less 1. The time column is the cued
+// redraw's.
+void cueAgainstRedraw(benchmark::State& state) {
+  PlotBench& b = benchOf(static_cast<int>(state.range(0)));
+  b.start(threadsOf(state));
+  plot::PlotState& st = b.p->st;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    st.view.yaw += st.view.angleStep;
+    st.explore.depthCue = false;
+    const auto start = std::chrono::steady_clock::now();
+    plot::drawPlot(*b.p);
+    benchmark::ClobberMemory();
+    const auto middle = std::chrono::steady_clock::now();
+    st.explore.depthCue = true;
+    plot::drawPlot(*b.p);
+    benchmark::ClobberMemory();
+    const auto end = std::chrono::steady_clock::now();
+    const double cued = std::chrono::duration<double>(end - middle).count();
+    state.SetIterationTime(cued);
+    ratios.push_back(cued / std::chrono::duration<double>(middle - start).count());
+  }
+  st.explore.depthCue = false;
+  std::sort(ratios.begin(), ratios.end());
+  if (!ratios.empty()) state.counters["x redraw"] = ratios[ratios.size() / 2];
+  figures(state, b, threadsOf(state));
+}
+void cueScaling(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"points", "threads"});
+  for (const long points : {1000000L, 10000000L})
+    for (const long threads : {1L, 2L, 4L, 0L}) b->Args({points, threads});
+}
+
 BENCHMARK(redraw)->Apply(scaling)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(cuedRedraw)->Apply(scaling)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(cueAgainstRedraw)->Apply(cueScaling)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(spinStep)->Apply(scaling)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // --- the single-thread software reference --------------------------------------------------

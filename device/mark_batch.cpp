@@ -126,10 +126,30 @@ struct Canvas {
   ViewportClip clip;   // in the canvas's own pixels; originX/Y place the viewport's (0, 0)
 };
 
+// Where a slice reads its points: the batch's arrays, or its pairs of positions. Copied into
+// the drawing loop, so that what it reads stays in registers while the pixels are stored.
+struct ArrayPoints {
+  const std::int16_t* xs = nullptr;
+  const std::int16_t* ys = nullptr;
+  const std::uint8_t* looks = nullptr;   // nullptr: look 0 for all
+  std::int64_t x(std::size_t i) const { return xs[i]; }
+  std::int64_t y(std::size_t i) const { return ys[i]; }
+  std::size_t look(std::size_t i) const { return looks != nullptr ? looks[i] : 0; }
+};
+struct PairPoints {
+  const MarkPosition* positions = nullptr;
+  const std::uint8_t* looks = nullptr;
+  std::int64_t x(std::size_t i) const { return positions[i].x; }
+  std::int64_t y(std::size_t i) const { return positions[i].y; }
+  std::size_t look(std::size_t i) const { return looks != nullptr ? looks[i] : 0; }
+};
+
 // What all slices share.
 struct Job {
   const MarkBatch* batch = nullptr;
   std::array<ReadyLook, 256> looks{};
+  std::array<ReadyLook, 256> laterLooks{};   // those of the points from laterFrom on
+  std::size_t laterFrom = SIZE_MAX;
   bool rays = false;
   // Set when every look stamps this one shape, all in the look's colour, and no rays are
   // drawn (a cloud of circles or dots): drawSlice then takes a shorter road.
@@ -159,18 +179,15 @@ void lineOn(const Canvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t
 // The shorter road: one shape in the looks' colours, no rays. What the loop reads is held in
 // locals, so that the pixel stores (bytes, which may alias anything) do not make the compiler
 // fetch it again for every pixel.
-void drawUniformSlice(const Job& job, const Canvas& canvas, std::size_t first, std::size_t last) {
-  const MarkBatch& b = *job.batch;
-  const Stamp& stamp = *job.uniform;
+template <class Points>
+void drawUniformRun(const Stamp& stamp, const std::array<ReadyLook, 256>& looks, const Points points,
+                    const Canvas& canvas, std::size_t first, std::size_t last) {
   const std::size_t n = stamp.dx.size();
   std::array<std::ptrdiff_t, kMostUniformPixels> offset{};
   for (std::size_t k = 0; k < n; ++k) offset[k] = static_cast<std::ptrdiff_t>(stamp.dy[k]) * canvas.width + stamp.dx[k];
   std::array<std::int16_t, 256> attribute;   // -1: the look draws no mark
   for (std::size_t k = 0; k < attribute.size(); ++k)
-    attribute[k] = job.looks[k].stamp != nullptr ? job.looks[k].attribute : std::int16_t{-1};
-  const std::int16_t* const xs = b.x;
-  const std::int16_t* const ys = b.y;
-  const std::uint8_t* const looks = b.look;
+    attribute[k] = looks[k].stamp != nullptr ? looks[k].attribute : std::int16_t{-1};
   std::uint8_t* const pixels = canvas.pixels;
   const std::int64_t width = canvas.width;
   const ViewportClip& clip = canvas.clip;
@@ -181,9 +198,9 @@ void drawUniformSlice(const Job& job, const Canvas& canvas, std::size_t first, s
   const std::uint64_t xSpan = static_cast<std::uint64_t>(xHigh - xLow), ySpan = static_cast<std::uint64_t>(yHigh - yLow);
   const bool fits = xHigh >= xLow && yHigh >= yLow;
   for (std::size_t i = first; i < last; ++i) {
-    const int a = attribute[looks != nullptr ? looks[i] : 0];
+    const int a = attribute[points.look(i)];
     if (a < 0) continue;
-    const std::int64_t x = xs[i], y = ys[i];
+    const std::int64_t x = points.x(i), y = points.y(i);
     if (fits && static_cast<std::uint64_t>(x - xLow) <= xSpan && static_cast<std::uint64_t>(y - yLow) <= ySpan) {
       std::uint8_t* centre = pixels + (y + oy) * width + (x + ox);
       for (std::size_t k = 0; k < n; ++k) centre[offset[k]] = static_cast<std::uint8_t>(a);
@@ -191,6 +208,13 @@ void drawUniformSlice(const Job& job, const Canvas& canvas, std::size_t first, s
       stampClipped(canvas, stamp, static_cast<std::uint8_t>(a), x + ox, y + oy);
     }
   }
+}
+
+template <class Points>
+void drawUniformSlice(const Job& job, const Points points, const Canvas& canvas, std::size_t first, std::size_t last) {
+  const std::size_t later = std::clamp(job.laterFrom, first, last);
+  if (first < later) drawUniformRun(*job.uniform, job.looks, points, canvas, first, later);
+  if (later < last) drawUniformRun(*job.uniform, job.laterLooks, points, canvas, later, last);
 }
 
 // One row of a layer over the screen's: every set pixel replaces the one beneath.
@@ -210,9 +234,10 @@ void layOver(std::uint8_t* out, const std::uint8_t* in, std::int64_t width) {
 }
 
 // Points first .. last - 1 in their order: each one's mark, then its rays, on `canvas`.
-void drawSlice(const Job& job, const Canvas& canvas, std::size_t first, std::size_t last) {
+template <class Points>
+void drawSliceOf(const Job& job, const Points points, const Canvas& canvas, std::size_t first, std::size_t last) {
   if (job.uniform != nullptr) {
-    drawUniformSlice(job, canvas, first, last);
+    drawUniformSlice(job, points, canvas, first, last);
     return;
   }
   const MarkBatch& b = *job.batch;
@@ -221,8 +246,8 @@ void drawSlice(const Job& job, const Canvas& canvas, std::size_t first, std::siz
   const std::int64_t originX = b.originX + ox, originY = b.originY + oy;
   const std::uint8_t rayAttribute = static_cast<std::uint8_t>(b.rayColour & 15);
   for (std::size_t i = first; i < last; ++i) {
-    const ReadyLook& look = job.looks[b.look != nullptr ? b.look[i] : 0];
-    const std::int64_t cx = b.x[i] + ox, cy = b.y[i] + oy;
+    const ReadyLook& look = (i < job.laterFrom ? job.looks : job.laterLooks)[points.look(i)];
+    const std::int64_t cx = points.x(i) + ox, cy = points.y(i) + oy;
     if (look.stamp != nullptr) {
       const Stamp& s = *look.stamp;
       if (cx + s.left >= clip.x1 && cx + s.right <= clip.x2 && cy + s.top >= clip.y1 && cy + s.bottom <= clip.y2) {
@@ -235,6 +260,15 @@ void drawSlice(const Job& job, const Canvas& canvas, std::size_t first, std::siz
     }
     if (b.rayFromOrigin) lineOn(canvas, originX, originY, cx, cy, rayAttribute);
     if (b.rayEndX != nullptr) lineOn(canvas, cx, cy, b.rayEndX[i] + ox, b.rayEndY[i] + oy, rayAttribute);
+  }
+}
+
+void drawSlice(const Job& job, const Canvas& canvas, std::size_t first, std::size_t last) {
+  const MarkBatch& b = *job.batch;
+  if (b.positions != nullptr) {
+    drawSliceOf(job, PairPoints{b.positions, b.look}, canvas, first, last);
+  } else {
+    drawSliceOf(job, ArrayPoints{b.x, b.y, b.look}, canvas, first, last);
   }
 }
 
@@ -272,11 +306,17 @@ void Console::drawMarks(const MarkBatch& batch) {
     }
     stamps.push_back(std::move(stamp));
   }
-  for (std::size_t k = 0; k < batch.looks.size() && k < job.looks.size(); ++k) {
-    const MarkLook& look = batch.looks[k];
-    ReadyLook& ready = job.looks[k];
-    ready.attribute = static_cast<std::uint8_t>(look.colour & 15);
-    ready.stamp = look.shape < stamps.size() && !stamps[look.shape].dx.empty() ? &stamps[look.shape] : nullptr;
+  auto makeReady = [&](std::span<const MarkLook> looks, std::array<ReadyLook, 256>& ready) {
+    for (std::size_t k = 0; k < looks.size() && k < ready.size(); ++k) {
+      const MarkLook& look = looks[k];
+      ready[k].attribute = static_cast<std::uint8_t>(look.colour & 15);
+      ready[k].stamp = look.shape < stamps.size() && !stamps[look.shape].dx.empty() ? &stamps[look.shape] : nullptr;
+    }
+  };
+  makeReady(batch.looks, job.looks);
+  if (batch.laterLooksFrom < batch.count) {
+    job.laterFrom = batch.laterLooksFrom;
+    makeReady(batch.laterLooks, job.laterLooks);
   }
   if (!job.rays && stamps.size() == 1 && stamps[0].lookColourOnly && !stamps[0].dx.empty() &&
       stamps[0].dx.size() <= kMostUniformPixels)
@@ -324,24 +364,30 @@ void Console::drawMarks(const MarkBatch& batch) {
 
   // The pen, where the last mark that moves it left it (circles leave it alone), in the
   // colour the last marker left.
+  const ArrayPoints inArrays{batch.x, batch.y, batch.look};
+  const PairPoints inPairs{batch.positions, batch.look};
+  auto xAt = [&](std::size_t i) { return batch.positions != nullptr ? inPairs.x(i) : inArrays.x(i); };
+  auto yAt = [&](std::size_t i) { return batch.positions != nullptr ? inPairs.y(i) : inArrays.y(i); };
+  auto looksOf = [&](std::size_t i) { return i < job.laterFrom ? batch.looks : batch.laterLooks; };
   auto stampOf = [&](std::size_t i) -> const Stamp* {
-    const std::size_t lookIndex = batch.look != nullptr ? batch.look[i] : 0;
-    if (lookIndex >= batch.looks.size() || batch.looks[lookIndex].shape >= stamps.size()) return nullptr;
-    return &stamps[batch.looks[lookIndex].shape];
+    const std::size_t lookIndex = inArrays.look(i);
+    const std::span<const MarkLook> looks = looksOf(i);
+    if (lookIndex >= looks.size() || looks[lookIndex].shape >= stamps.size()) return nullptr;
+    return &stamps[looks[lookIndex].shape];
   };
   const bool anyMovesPen = std::any_of(stamps.begin(), stamps.end(), [](const Stamp& s) { return s.movesPen; });
   const bool anySetsColour = std::any_of(stamps.begin(), stamps.end(), [](const Stamp& s) { return s.setsPenColour; });
   for (std::size_t i = anyMovesPen ? batch.count : 0; i-- > 0;) {
     const Stamp* stamp = stampOf(i);
     if (stamp == nullptr || !stamp->movesPen) continue;
-    penX_ = batch.x[i] + stamp->penDX;
-    penY_ = batch.y[i] + stamp->penDY;
+    penX_ = static_cast<int>(xAt(i) + stamp->penDX);
+    penY_ = static_cast<int>(yAt(i) + stamp->penDY);
     break;
   }
   for (std::size_t i = anySetsColour ? batch.count : 0; i-- > 0;) {
     const Stamp* stamp = stampOf(i);
     if (stamp == nullptr || !stamp->setsPenColour) continue;
-    const int lookColour = batch.looks[batch.look != nullptr ? batch.look[i] : 0].colour & 15;
+    const int lookColour = looksOf(i)[inArrays.look(i)].colour & 15;
     penColour_ = stamp->penColour == kLookColour ? lookColour : stamp->penColour;
     break;
   }

@@ -39,12 +39,28 @@ struct MarkLook {
   std::uint8_t shape = 0;
 };
 
+// A point's position as one pair: the form of a batch whose points were put in an order of
+// their own (a sort writes each pair where the order takes it, and the batch reads them there,
+// in place). Four bytes, so that a cache line holds sixteen whole ones.
+struct MarkPosition {
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+};
+static_assert(sizeof(MarkPosition) == 4);
+
 struct MarkBatch {
   std::size_t count = 0;
   const std::int16_t* x = nullptr;      // the points, in viewport pixels (count of each)
   const std::int16_t* y = nullptr;
   const std::uint8_t* look = nullptr;   // each point's index into looks; nullptr: look 0 for all
+  // The positions as pairs instead (count of them): when set, x and y are not read.
+  const MarkPosition* positions = nullptr;
   std::span<const MarkLook> looks;      // at most 256; a point whose look is missing draws no mark
+  // The points from number laterLooksFrom on (from 0) take their looks, by the same index,
+  // from laterLooks instead: a batch whose points change looks partway, as the farther and the
+  // nearer half of a depth order do. Past count: looks alone.
+  std::size_t laterLooksFrom = SIZE_MAX;
+  std::span<const MarkLook> laterLooks;   // at most 256
   std::span<const MarkShape> shapes;    // at most 256
   // After each point's mark: a ray from the origin to the point, then a ray from the point to
   // its own end (rayEndX[i], rayEndY[i]); both drawn as drawLine draws them, in rayColour.

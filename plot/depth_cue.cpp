@@ -6,11 +6,14 @@
 //   cueColoured       whether the mode and the colour settings let colours show depth
 //   countLayers       each point's layer, and how many of each layer a share has
 //   layerStarts       where each share's points of each layer go
+//   placeByDepth      every point's record at its place in the drawing order
 #include "plot/depth_cue.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "device/thread_pool.h"
 
@@ -84,13 +87,15 @@ void countLayers(const DepthScale scale, const float* x, const float* y, const d
     __m128 at = _mm_mul_ps(_mm_add_ps(w, reach), perBucket);
     at = _mm_max_ps(at, lowest);    // a NaN gives the second operand: 0
     at = _mm_min_ps(at, highest);
-    alignas(16) std::int32_t four[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(four), _mm_cvttps_epi32(at));
-    for (int j = 0; j < 4; ++j) {
-      const auto b = static_cast<std::uint8_t>(four[j]);
-      layer[k + static_cast<std::size_t>(j)] = b;
-      ++lanes[static_cast<std::size_t>(j)][b];
-    }
+    // The four layers (0 .. 255) as the four bytes of one number, stored at once.
+    const __m128i whole = _mm_cvttps_epi32(at);
+    const auto four = static_cast<std::uint32_t>(
+        _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(whole, whole), _mm_setzero_si128())));
+    std::memcpy(layer + k, &four, sizeof four);
+    ++lanes[0][four & 255];
+    ++lanes[1][(four >> 8) & 255];
+    ++lanes[2][(four >> 16) & 255];
+    ++lanes[3][four >> 24];
   }
 #endif
   for (; k < last; ++k) {
@@ -111,6 +116,145 @@ void layerStarts(std::vector<std::uint32_t>& counts, std::size_t shares) {
       next += here;
     }
   }
+}
+
+namespace {
+
+// Where a share gathers the values (positions, looks) of each layer until a whole cache line
+// of them is ready, which then goes to memory in one piece, past the caches: the lines of 256
+// layers written a value at a time would each be fetched first, for nothing, and leave the
+// caches full of them. A line of each layer, 16 KB, in the processor's first cache. T is
+// std::uint32_t (a position's bits) or std::uint8_t (a look).
+template <class T>
+class LayerLines {
+ public:
+  static constexpr std::uint32_t kPerLine = kCacheLineBytes / sizeof(T);
+
+  // `out` starts a cache line; the share's values of layer b start at place begin[b].
+  LayerLines(void* out, const std::uint32_t* begin) : out_(static_cast<unsigned char*>(out)) {
+    std::copy(begin, begin + kDepthBuckets, begin_.begin());
+  }
+
+  // The value of layer b at place `at` (the next one of that layer).
+  void put(std::size_t b, std::uint32_t at, T value) {
+    const std::uint32_t slot = at % kPerLine;
+    T* const line = line_[b].data();
+    if (slot != kPerLine - 1) {
+      line[slot] = value;
+      return;
+    }
+    // The line is whole: out to memory in one piece, or, when it starts before the share's
+    // first place of the layer, its own part alone.
+    const std::uint32_t lineStart = at - slot;
+    if (lineStart >= begin_[b]) {
+      writeWhole(lineStart, line, value);
+    } else {
+      line[slot] = value;
+      writePart(line, lineStart, begin_[b], at + 1);
+    }
+  }
+
+  // The last lines, not whole: their own part alone. next[b]: the place after the share's last
+  // value of layer b.
+  void finish(const std::uint32_t* next) {
+    for (std::size_t b = 0; b < kDepthBuckets; ++b) {
+      const std::uint32_t end = next[b];
+      const std::uint32_t lineStart = end - end % kPerLine;
+      const std::uint32_t own = std::max(lineStart, begin_[b]);
+      if (end > own) writePart(line_[b].data(), lineStart, own, end);
+    }
+  }
+
+ private:
+  // The line's values but the last, and `last`, at place lineStart. The last value is not
+  // read back from the line it has just been stored in: a read that spans a store still on
+  // its way waits for it.
+  void writeWhole(std::uint32_t lineStart, const T* line, T last) {
+    unsigned char* const to = out_ + static_cast<std::size_t>(lineStart) * sizeof(T);
+#if defined(__SSE2__) && defined(__x86_64__)
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr std::size_t kWords = kCacheLineBytes / 8;
+      for (std::size_t w = 0; w + 1 < kWords; ++w) {
+        long long word;
+        std::memcpy(&word, reinterpret_cast<const unsigned char*>(line) + 8 * w, 8);
+        _mm_stream_si64(reinterpret_cast<long long*>(to) + w, word);
+      }
+      std::uint64_t word = 0;
+      std::memcpy(&word, reinterpret_cast<const unsigned char*>(line) + 8 * (kWords - 1), 8 - sizeof(T));
+      word |= static_cast<std::uint64_t>(last) << (64 - 8 * sizeof(T));
+      _mm_stream_si64(reinterpret_cast<long long*>(to) + kWords - 1, static_cast<long long>(word));
+      return;
+    }
+#endif
+    std::memcpy(to, line, (kPerLine - 1) * sizeof(T));
+    std::memcpy(to + (kPerLine - 1) * sizeof(T), &last, sizeof(T));
+  }
+
+  // Places from .. to - 1 of the line whose first place is lineStart.
+  void writePart(const T* line, std::uint32_t lineStart, std::uint32_t from, std::uint32_t to) {
+    std::memcpy(out_ + static_cast<std::size_t>(from) * sizeof(T), line + (from - lineStart), (to - from) * sizeof(T));
+  }
+
+  alignas(kCacheLineBytes) std::array<std::array<T, kPerLine>, kDepthBuckets> line_;
+  std::array<std::uint32_t, kDepthBuckets> begin_;
+  unsigned char* const out_;
+};
+
+// A position as the four bytes of a device::MarkPosition.
+std::uint32_t positionBits(std::int16_t x, std::int16_t y) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(x)) |
+           static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16;
+  } else {
+    return std::bit_cast<std::uint32_t>(device::MarkPosition{x, y});
+  }
+}
+
+// The points first .. last - 1 of one share, each to its place: starts[b] is the share's
+// first place of layer b. Everything the loop reads is a value of its own or on its stack, so
+// that it stays in registers (or a fixed step from them) while the values are written; the
+// feet of the rays (kDrops) in a loop of their own.
+template <bool kDrops>
+void placeShare(const DepthSource in, const DepthTarget out, const std::uint32_t* const starts,
+                const std::size_t first, const std::size_t last) {
+  LayerLines<std::uint32_t> positions(out.positions, starts);
+  LayerLines<std::uint8_t> looks(out.looks, starts);
+  std::array<std::uint32_t, kDepthBuckets> next;   // the next place of each layer
+  std::copy(starts, starts + kDepthBuckets, next.begin());
+  const std::uint8_t* const layer = in.layer;
+  const std::int16_t* const xs = in.x;
+  const std::int16_t* const ys = in.y;
+  const std::uint8_t* const lookOf = in.look;
+  for (std::size_t k = first; k < last; ++k) {
+    const std::size_t b = layer[k];
+    const std::uint32_t at = next[b]++;
+    positions.put(b, at, positionBits(xs[k], ys[k]));
+    looks.put(b, at, lookOf[k]);
+    if constexpr (kDrops) {
+      out.dropX[at] = in.dropX[k];
+      out.dropY[at] = in.dropY[k];
+    }
+  }
+  positions.finish(next.data());
+  looks.finish(next.data());
+#if defined(__SSE2__)
+  _mm_sfence();   // the lines written past the caches are seen by the threads that draw them
+#endif
+}
+
+}  // namespace
+
+void placeByDepth(device::ThreadPool& pool, std::size_t count, const DepthSource& from,
+                  const std::vector<std::uint32_t>& starts, const DepthTarget& to) {
+  const std::uint32_t* const allStarts = starts.data();
+  pool.forEachShare(count, [&](int share, std::size_t first, std::size_t last) {
+    const std::uint32_t* const shareStarts = allStarts + static_cast<std::size_t>(share) * kDepthBuckets;
+    if (from.dropX != nullptr) {
+      placeShare<true>(from, to, shareStarts, first, last);
+    } else {
+      placeShare<false>(from, to, shareStarts, first, last);
+    }
+  });
 }
 
 }  // namespace plot

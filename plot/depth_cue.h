@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "device/mark_batch.h"
 #include "device/screen.h"
 #include "device/thread_pool.h"
 #include "plot/plot_state.h"
@@ -62,24 +63,41 @@ bool cueColoured(const PlotContext& p);
 // the redraw projects a share's points it counts their layers (countLayers, into that share's
 // row of kDepthBuckets counts); layerStarts turns the counts into where each share's points of
 // each layer go (the layers in turn, and within one the shares in turn); then placeByDepth
-// hands every point k (from 0) its drawing position, 0 .. count - 1, the first count / 2
-// being the farther half. All three see the same count, so the shares are the same.
+// writes every point k (from 0) at its drawing position, 0 .. count - 1 (the first count / 2
+// are the farther half). All three see the same count, so the shares are the same.
 void countLayers(const DepthScale scale, const float* x, const float* y, const double* z, std::uint8_t* layer,
                  std::uint32_t* counts, std::size_t first, std::size_t last);
 void layerStarts(std::vector<std::uint32_t>& counts, std::size_t shares);
-template <class Place>
-void placeByDepth(device::ThreadPool& pool, std::size_t count, const std::vector<std::uint8_t>& bucket,
-                  std::vector<std::uint32_t>& starts, const Place& place) {
-  const std::uint8_t* const buckets = bucket.data();
-  std::uint32_t* const allStarts = starts.data();
-  pool.forEachShare(count, [&](int share, std::size_t first, std::size_t last) {
-    // The share's own copy of `place`, so that what it holds stays in registers while the
-    // points' bytes are written.
-    const Place mine = place;
-    const std::uint8_t* const from = buckets;
-    std::uint32_t* const start = allStarts + static_cast<std::size_t>(share) * kDepthBuckets;
-    for (std::size_t k = first; k < last; ++k) mine(k, start[from[k]]++);
-  });
+
+// What placeByDepth reads of point k: its layer, its position and its look. The feet of the
+// rays within the box go along when dropX is set.
+struct DepthSource {
+  const std::uint8_t* layer = nullptr;
+  const std::int16_t* x = nullptr;
+  const std::int16_t* y = nullptr;
+  const std::uint8_t* look = nullptr;
+  const std::int16_t* dropX = nullptr;
+  const std::int16_t* dropY = nullptr;
+};
+// Where it writes them, count of each: the positions and the looks from the start of a cache
+// line (cacheLineStart), the feet of the rays when the source has them.
+struct DepthTarget {
+  device::MarkPosition* positions = nullptr;
+  std::uint8_t* looks = nullptr;
+  std::int16_t* dropX = nullptr;
+  std::int16_t* dropY = nullptr;
+};
+void placeByDepth(device::ThreadPool& pool, std::size_t count, const DepthSource& from,
+                  const std::vector<std::uint32_t>& starts, const DepthTarget& to);
+
+// `room` resized to hold `count` values from a place on a cache line's start; that place.
+inline constexpr std::size_t kCacheLineBytes = 64;
+template <class T>
+std::size_t cacheLineStart(std::vector<T>& room, std::size_t count) {
+  static_assert(kCacheLineBytes % sizeof(T) == 0);
+  room.resize(count + kCacheLineBytes / sizeof(T));
+  const auto address = reinterpret_cast<std::uintptr_t>(room.data());
+  return (kCacheLineBytes - address % kCacheLineBytes) % kCacheLineBytes / sizeof(T);
 }
 
 }  // namespace plot

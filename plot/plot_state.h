@@ -27,15 +27,24 @@ struct DrawnPoints {
   std::vector<std::int16_t> x, y;
   std::vector<std::int16_t> dropX, dropY;   // the foot of each ray within the box, when drawn
   std::vector<std::uint8_t> look;           // each point's look, when its group has no index
-  std::vector<device::MarkLook> looks;      // the looks the batch was drawn with
-  bool byDepth = false;                     // drawn far to near, in the order of the arrays below
-  // With depth cueing (depth_cue.h) the points are drawn in another order: each point's depth
-  // layer, where each share's points of each layer go, and the batch in drawing order.
-  std::vector<std::uint8_t> depthBucket;
+  std::vector<device::MarkLook> looks;      // the looks the points were drawn with (the index's)
+  // With depth cueing (depth_cue.h, byDepth) the points were drawn in another order, far to
+  // near: each point's depth layer, where each share's points of each layer went, and the
+  // points in drawing order (count of them): their positions, their looks (indices into looks,
+  // the farther half's colours, or from nearFrom on into nearLooks), and the ray feet when
+  // they were drawn. The positions and looks start on a cache line's start in rooms of their
+  // own.
+  bool byDepth = false;
+  std::vector<device::MarkLook> nearLooks;
+  std::size_t nearFrom = 0;
+  std::vector<std::uint8_t> depthLayer;
   std::vector<std::uint32_t> depthStarts;
-  std::vector<std::uint64_t> ordered;   // a point's x, y and look as one record (point_drawing.cpp)
-  std::vector<std::int16_t> orderedX, orderedY, orderedDropX, orderedDropY;
-  std::vector<std::uint8_t> orderedLook;
+  std::vector<device::MarkPosition> orderedPositionRoom;
+  std::vector<std::uint8_t> orderedLookRoom;
+  std::size_t orderedPositionFirst = 0, orderedLookFirst = 0;
+  std::vector<std::int16_t> orderedDropX, orderedDropY;
+  const device::MarkPosition* orderedPositions() const { return orderedPositionRoom.data() + orderedPositionFirst; }
+  const std::uint8_t* orderedLooks() const { return orderedLookRoom.data() + orderedLookFirst; }
 };
 
 // The view: angles in radians, never reduced to one turn.

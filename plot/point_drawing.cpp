@@ -22,110 +22,56 @@ namespace {
 constexpr int kPatternCount = static_cast<int>(kMarkerPatterns.size());
 constexpr int kWideLooks = 16 * kPatternCount;
 
-// A point's place in the depth order is written as one 8-byte record, x in bits 0-15, y in
-// 16-31 and its look in 32-39 (one store a point where the order takes it), and the records
-// are then taken apart in order: everything by value, so that it stays in registers while the
-// looks' bytes are written.
-inline std::uint64_t placedRecord(std::int16_t x, std::int16_t y, std::uint8_t look) {
-  return static_cast<std::uint64_t>(static_cast<std::uint16_t>(x)) |
-         static_cast<std::uint64_t>(static_cast<std::uint16_t>(y)) << 16 | static_cast<std::uint64_t>(look) << 32;
-}
-
-void unpackPlaced(const std::uint64_t* placed, std::int16_t* x, std::int16_t* y, std::uint8_t* look,
-                  std::size_t first, std::size_t last) {
-  for (std::size_t at = first; at < last; ++at) {
-    const std::uint64_t one = placed[at];
-    x[at] = static_cast<std::int16_t>(static_cast<std::uint16_t>(one));
-    y[at] = static_cast<std::int16_t>(static_cast<std::uint16_t>(one >> 16));
-    look[at] = static_cast<std::uint8_t>(one >> 32);
-  }
-}
-
-// Depth cueing: the batch's points put in the order far to near, the farther half in the dim
-// and the nearer half in the bright colour of each pair (depth_cue.h). The looks become one
-// per colour and pattern; the ray feet follow their points.
-void orderByDepth(PlotContext& p, bool patterns, std::vector<device::MarkLook>& looks, device::MarkBatch& batch) {
+// Depth cueing: the batch's points put in the order far to near (depth_cue.h), each point's
+// position and look written where the order takes it, and read there by the batch; the
+// farther half takes the dim and the nearer half the bright colour of each look's pair. The
+// ray feet follow their points.
+void orderByDepth(PlotContext& p, device::MarkBatch& batch) {
   PlotState& st = p.st;
   DrawnPoints& drawn = st.drawn;
-  const PointStore& points = st.points;
   const std::size_t count = batch.count;
-  const bool indexed = points.groupsIndexed();
   const bool drops = !drawn.dropX.empty();
   device::ThreadPool& pool = p.dev.workers();
 
   layerStarts(drawn.depthStarts, static_cast<std::size_t>(pool.sharesFor(count)));
 
-  // The looks of the two halves: for each group value (or, without an index, each point).
   const device::Palette& palette = p.dev.screen().palette();
   const bool coloured = cueColoured(p);
-  auto lookOf = [&](float group, bool nearer) {
-    const CueColours c = cueColours(groupColour(st, group), palette, coloured);
-    return static_cast<std::uint8_t>((nearer ? c.nearColour : c.farColour) * kPatternCount +
-                                     (patterns ? markerPattern(group) : 0));
-  };
-  // Indexed groups: the look of group index g in the farther half at g, in the nearer at
-  // 256 + g (so that the half is an offset, not a branch a sorted order makes unforeseeable).
-  std::vector<std::uint8_t> halfLooks(indexed ? 512 : 0);
-  if (indexed) {
-    const std::span<const float> values = points.groupValues();
-    for (std::size_t g = 0; g < values.size(); ++g) {
-      halfLooks[g] = lookOf(values[g], false);
-      halfLooks[256 + g] = lookOf(values[g], true);
-    }
+  drawn.nearLooks.clear();
+  for (device::MarkLook& look : drawn.looks) {
+    const CueColours c = cueColours(look.colour, palette, coloured);
+    drawn.nearLooks.push_back({c.nearColour, look.shape});
+    look.colour = c.farColour;
   }
-  looks.clear();
-  for (int k = 0; k < kWideLooks; ++k)
-    looks.push_back({k / kPatternCount, static_cast<std::uint8_t>(patterns ? k % kPatternCount : 0)});
+  drawn.nearFrom = count / 2;
 
-  drawn.orderedX.resize(count);
-  drawn.orderedY.resize(count);
-  drawn.orderedLook.resize(count);
+  drawn.orderedPositionFirst = cacheLineStart(drawn.orderedPositionRoom, count);
+  drawn.orderedLookFirst = cacheLineStart(drawn.orderedLookRoom, count);
   drawn.orderedDropX.resize(drops ? count : 0);
   drawn.orderedDropY.resize(drops ? count : 0);
-  // Each point goes to its place as one record of position and look (one run of writes per
-  // layer, which stays in the processor's first cache), and the records are then taken apart
-  // in order into the batch's arrays.
-  drawn.ordered.resize(count);
-  std::uint64_t* const placed = drawn.ordered.data();
-  const std::uint8_t* const groupIndex = indexed ? points.groupIndex().data() : nullptr;
-  const std::uint8_t* const looksByHalf = halfLooks.data();
-  const std::int16_t* const fromX = drawn.x.data();
-  const std::int16_t* const fromY = drawn.y.data();
-  const std::int16_t* const fromDropX = drawn.dropX.data();
-  const std::int16_t* const fromDropY = drawn.dropY.data();
-  std::int16_t* const toDropX = drawn.orderedDropX.data();
-  std::int16_t* const toDropY = drawn.orderedDropY.data();
-  const std::size_t half = count / 2;
-  const PointStore* const store = &points;
-  const auto* const lookOfPoint = &lookOf;
-  // Captured one by one (nothing by reference), so that each share's copy is its own.
-  placeByDepth(pool, count, drawn.depthBucket, drawn.depthStarts,
-               [half, indexed, drops, groupIndex, looksByHalf, fromX, fromY, fromDropX, fromDropY, placed, toDropX,
-                toDropY, store, lookOfPoint](std::size_t k, std::uint32_t at) {
-                 const bool nearer = at >= half;
-                 const std::uint8_t look = indexed ? looksByHalf[(static_cast<std::size_t>(nearer) << 8) | groupIndex[k]]
-                                                   : (*lookOfPoint)(store->group(k + 1), nearer);
-                 placed[at] = placedRecord(fromX[k], fromY[k], look);
-                 if (drops) {
-                   toDropX[at] = fromDropX[k];
-                   toDropY[at] = fromDropY[k];
-                 }
-               });
-  std::int16_t* const toX = drawn.orderedX.data();
-  std::int16_t* const toY = drawn.orderedY.data();
-  std::uint8_t* const toLook = drawn.orderedLook.data();
-  pool.forEachShare(count, [placed, toX, toY, toLook](int, std::size_t first, std::size_t last) {
-    unpackPlaced(placed, toX, toY, toLook, first, last);
-  });
-
-  batch.x = drawn.orderedX.data();
-  batch.y = drawn.orderedY.data();
-  batch.look = drawn.orderedLook.data();
-  batch.looks = looks;
+  DepthSource from;
+  from.layer = drawn.depthLayer.data();
+  from.x = drawn.x.data();
+  from.y = drawn.y.data();
+  from.look = batch.look;
+  DepthTarget to;
+  to.positions = drawn.orderedPositionRoom.data() + drawn.orderedPositionFirst;
+  to.looks = drawn.orderedLookRoom.data() + drawn.orderedLookFirst;
   if (drops) {
-    batch.rayEndX = drawn.orderedDropX.data();
-    batch.rayEndY = drawn.orderedDropY.data();
+    from.dropX = drawn.dropX.data();
+    from.dropY = drawn.dropY.data();
+    to.dropX = drawn.orderedDropX.data();
+    to.dropY = drawn.orderedDropY.data();
   }
+  placeByDepth(pool, count, from, drawn.depthStarts, to);
+
+  batch.positions = drawn.orderedPositions();
+  batch.look = drawn.orderedLooks();
+  batch.looks = drawn.looks;
+  batch.laterLooksFrom = drawn.nearFrom;
+  batch.laterLooks = drawn.nearLooks;
+  batch.rayEndX = drops ? drawn.orderedDropX.data() : nullptr;
+  batch.rayEndY = drops ? drawn.orderedDropY.data() : nullptr;
 }
 
 }  // namespace
@@ -159,7 +105,8 @@ void drawPoints(PlotContext& p, const Projection& projection) {
   }
 
   // The looks: one per group value met, or (without an index) one per colour and pattern.
-  std::vector<device::MarkLook> looks;
+  std::vector<device::MarkLook>& looks = drawn.looks;
+  looks.clear();
   if (indexed) {
     for (const float value : points.groupValues()) {
       looks.push_back({groupColour(st, value), static_cast<std::uint8_t>(patterns ? markerPattern(value) : 0)});
@@ -177,8 +124,9 @@ void drawPoints(PlotContext& p, const Projection& projection) {
   // while its coordinates are at hand in the cache.
   const bool cue = st.explore.depthCue;
   const DepthScale scale = cue ? makeDepthScale(st.view) : DepthScale{};
+  drawn.byDepth = cue;
   if (cue) {
-    drawn.depthBucket.resize(count);
+    drawn.depthLayer.resize(count);
     drawn.depthStarts.assign(static_cast<std::size_t>(p.dev.workers().sharesFor(count)) * kDepthBuckets, 0);
   }
   p.dev.workers().forEachShare(count, [&](int share, std::size_t first, std::size_t last) {
@@ -188,7 +136,7 @@ void drawPoints(PlotContext& p, const Projection& projection) {
       projectPoints(projection, xs + from, ys + from, zs + from, to - from, drawn.x.data() + from,
                     drawn.y.data() + from);
       if (cue) {
-        countLayers(scale, xs, ys, zs, drawn.depthBucket.data(),
+        countLayers(scale, xs, ys, zs, drawn.depthLayer.data(),
                     drawn.depthStarts.data() + static_cast<std::size_t>(share) * kDepthBuckets, from, to);
       }
     }
@@ -211,7 +159,7 @@ void drawPoints(PlotContext& p, const Projection& projection) {
   batch.look = indexed ? points.groupIndex().data() : drawn.look.data();
   batch.looks = looks;
   batch.shapes = shapes;
-  if (cue) orderByDepth(p, patterns, looks, batch);
+  if (cue) orderByDepth(p, batch);
   // Rays from the origin start at the projected origin of this view, axes drawn or not.
   const ScreenPoint origin = toScreen(projection, 0, 0, 0);
   batch.rayFromOrigin = st.showRaysFromOrigin == 1;
@@ -222,8 +170,6 @@ void drawPoints(PlotContext& p, const Projection& projection) {
     batch.rayEndY = drawn.dropY.data();
   }
   batch.rayColour = kRayColour;
-  drawn.looks.assign(batch.looks.begin(), batch.looks.end());
-  drawn.byDepth = cue;
   p.console().drawMarks(batch);
 }
 
@@ -232,9 +178,9 @@ void forEachDrawnPoint(const PlotState& st, const std::function<void(const Drawn
   const bool drops = !drawn.dropX.empty();
   DrawnPoint one;
   one.withDrop = drops;
-  auto take = [&](std::size_t lookIndex) {
-    one.marked = lookIndex < drawn.looks.size();
-    one.look = one.marked ? drawn.looks[lookIndex] : device::MarkLook{};
+  auto take = [&](std::size_t lookIndex, const std::vector<device::MarkLook>& looks) {
+    one.marked = lookIndex < looks.size();
+    one.look = one.marked ? looks[lookIndex] : device::MarkLook{};
     visit(one);
   };
 
@@ -247,7 +193,7 @@ void forEachDrawnPoint(const PlotState& st, const std::function<void(const Drawn
       one.point = static_cast<std::int32_t>(k + 1);
       one.at = {drawn.x[k], drawn.y[k]};
       if (drops) one.drop = {drawn.dropX[k], drawn.dropY[k]};
-      take(looks[k]);
+      take(looks[k], drawn.looks);
     }
     return;
   }
@@ -255,18 +201,21 @@ void forEachDrawnPoint(const PlotState& st, const std::function<void(const Drawn
   // Far to near: the batch as drawn is in the ordered arrays; which point stands at each place
   // is the stable counting sort of the points' layers that placed them (the layers in turn,
   // the points of one layer by number).
-  const std::size_t count = std::min(drawn.count, drawn.depthBucket.size());
+  const std::size_t count = std::min(drawn.count, drawn.depthLayer.size());
   std::array<std::uint32_t, kDepthBuckets> starts{};
-  for (std::size_t k = 0; k < count; ++k) ++starts[drawn.depthBucket[k]];
+  for (std::size_t k = 0; k < count; ++k) ++starts[drawn.depthLayer[k]];
   std::uint32_t next = 0;
   for (std::uint32_t& start : starts) next += std::exchange(start, next);
   std::vector<std::int32_t> numbers(count);
-  for (std::size_t k = 0; k < count; ++k) numbers[starts[drawn.depthBucket[k]]++] = static_cast<std::int32_t>(k + 1);
+  for (std::size_t k = 0; k < count; ++k) numbers[starts[drawn.depthLayer[k]]++] = static_cast<std::int32_t>(k + 1);
+  const device::MarkPosition* const positions = drawn.orderedPositions();
+  const std::uint8_t* const lookIndices = drawn.orderedLooks();
   for (std::size_t at = 0; at < count; ++at) {
     one.point = numbers[at];
-    one.at = {drawn.orderedX[at], drawn.orderedY[at]};
+    one.at = {positions[at].x, positions[at].y};
     if (drops) one.drop = {drawn.orderedDropX[at], drawn.orderedDropY[at]};
-    take(drawn.orderedLook[at]);
+    // The farther half in the looks' colours, the nearer in nearLooks'.
+    take(lookIndices[at], at < drawn.nearFrom ? drawn.looks : drawn.nearLooks);
   }
 }
 

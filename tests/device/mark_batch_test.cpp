@@ -2,7 +2,8 @@
 // drawTurtle and drawLine: the same screen and the same pen afterwards, in every graphics
 // mode, for every shape, with and without rays, clipped at the viewport and at the screen's
 // edge, with points overlapping in different colours and on every row (marks of one slice
-// over marks of another, and over what was on the screen), on 1, 2, 3 and 7 threads.
+// over marks of another, and over what was on the screen), on 1, 2, 3 and 7 threads, the
+// positions given as arrays or as pairs, the looks changing partway or not.
 #include "device/mark_batch.h"
 
 #include <gtest/gtest.h>
@@ -52,12 +53,18 @@ struct Case {
   std::vector<MarkLook> looks;
   bool rayFromOrigin = false;
   bool rayToEnd = false;
+  std::vector<MarkLook> laterLooks = {};   // when not empty, those of the second half of the points
 };
+
+// The looks of point i of `count`.
+const std::vector<MarkLook>& looksOf(const Case& c, std::size_t i, std::size_t count) {
+  return !c.laterLooks.empty() && i >= count / 2 ? c.laterLooks : c.looks;
+}
 
 // What the batch stands for: each point by the console's single operations, in order.
 void drawOneByOne(Console& con, const Case& c, const Points& p) {
   for (std::size_t i = 0; i < p.x.size(); ++i) {
-    const MarkLook& look = c.looks[p.look[i]];
+    const MarkLook& look = looksOf(c, i, p.x.size())[p.look[i]];
     const MarkShape& shape = c.shapes[look.shape];
     switch (shape.kind) {
       case MarkShape::Kind::Pixel: con.setPixel(p.x[i], p.y[i], look.colour); break;
@@ -77,13 +84,23 @@ void drawOneByOne(Console& con, const Case& c, const Points& p) {
   }
 }
 
-void drawAsBatch(Console& con, const Case& c, const Points& p) {
+void drawAsBatch(Console& con, const Case& c, const Points& p, bool asPairs) {
   MarkBatch batch;
   batch.count = p.x.size();
-  batch.x = p.x.data();
-  batch.y = p.y.data();
+  std::vector<MarkPosition> pairs;
+  if (asPairs) {
+    for (std::size_t i = 0; i < p.x.size(); ++i) pairs.push_back({p.x[i], p.y[i]});
+    batch.positions = pairs.data();
+  } else {
+    batch.x = p.x.data();
+    batch.y = p.y.data();
+  }
   batch.look = p.look.data();
   batch.looks = c.looks;
+  if (!c.laterLooks.empty()) {
+    batch.laterLooksFrom = p.x.size() / 2;
+    batch.laterLooks = c.laterLooks;
+  }
   batch.shapes = c.shapes;
   batch.rayFromOrigin = c.rayFromOrigin;
   batch.originX = 17;
@@ -98,7 +115,7 @@ void drawAsBatch(Console& con, const Case& c, const Points& p) {
 
 // The screen after `draw`, then a probe drawn from wherever the pen was left, in its colour.
 std::vector<std::uint8_t> picture(int mode, int threads, const Case& c, const Points& p, bool batch,
-                                  bool smallViewport) {
+                                  bool smallViewport, bool asPairs = false) {
   auto dev = Device::headless("");
   dev->setThreads(threads, 1);
   Console& con = dev->console();
@@ -112,7 +129,7 @@ std::vector<std::uint8_t> picture(int mode, int threads, const Case& c, const Po
   con.fillBox(30, 30, 90, 60, 6);   // what the marks are drawn over, where they leave it
   con.drawLine(0, 0, 500, 400, 9);
   if (batch) {
-    drawAsBatch(con, c, p);
+    drawAsBatch(con, c, p, asPairs);
   } else {
     drawOneByOne(con, c, p);
   }
@@ -141,6 +158,11 @@ TEST(MarkBatch, DrawsWhatThePointsDrawnOneByOneDraw) {
       {"circles and rays from the origin", {{MarkShape::Kind::Circle, 3, nullptr}}, colours, true, false},
       {"pixels and rays to their ends", {{MarkShape::Kind::Pixel, 0, nullptr}}, colours, false, true},
       {"markers and both rays", {{MarkShape::Kind::Marker, 0, &square}}, {{2, 0}, {6, 0}}, true, true},
+      {"circles changing looks halfway", {{MarkShape::Kind::Circle, 3, nullptr}}, colours, false, false,
+       {{10, 0}, {11, 0}, {6, 0}, {1, 0}, {15, 0}}},
+      {"pixels and markers changing looks halfway",
+       {{MarkShape::Kind::Pixel, 0, nullptr}, {MarkShape::Kind::Marker, 0, &recoloured}},
+       {{2, 0}, {3, 1}, {4, 0}}, true, false, {{12, 1}, {13, 0}, {5, 7}}},
   };
   for (const int mode : {2, 3, 9, 12}) {
     const ModeInfo& info = *modeInfo(mode);
@@ -150,10 +172,12 @@ TEST(MarkBatch, DrawsWhatThePointsDrawnOneByOneDraw) {
       for (const bool smallViewport : {false, true}) {
         const std::vector<std::uint8_t> expected = picture(mode, 1, c, p, false, smallViewport);
         for (const int threads : {1, 2, 3, 7}) {
-          const std::vector<std::uint8_t> got = picture(mode, threads, c, p, true, smallViewport);
-          ASSERT_TRUE(got == expected) << c.name << ", mode " << mode << ", " << threads << " threads"
-                                       << (smallViewport ? ", small viewport" : "") << ": "
-                                       << testsupport::firstPixelDifference(expected, got, info.widthPixels);
+          for (const bool asPairs : {false, true}) {
+            const std::vector<std::uint8_t> got = picture(mode, threads, c, p, true, smallViewport, asPairs);
+            ASSERT_TRUE(got == expected) << c.name << ", mode " << mode << ", " << threads << " threads"
+                                         << (smallViewport ? ", small viewport" : "") << (asPairs ? ", pairs" : "")
+                                         << ": " << testsupport::firstPixelDifference(expected, got, info.widthPixels);
+          }
         }
       }
     }
