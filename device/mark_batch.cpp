@@ -182,9 +182,16 @@ void lineOn(const Canvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t
 template <class Points>
 void drawUniformRun(const Stamp& stamp, const std::array<ReadyLook, 256>& looks, const Points points,
                     const Canvas& canvas, std::size_t first, std::size_t last) {
+  // The stamp's pixels as offsets from its point, four at a time: the last one repeated up to
+  // a multiple of four (set twice in the same colour, the same picture), so that the stores go
+  // four in a row with no count between them.
   const std::size_t n = stamp.dx.size();
+  const std::size_t fours = (n + 3) / 4 * 4;
   std::array<std::ptrdiff_t, kMostUniformPixels> offset{};
-  for (std::size_t k = 0; k < n; ++k) offset[k] = static_cast<std::ptrdiff_t>(stamp.dy[k]) * canvas.width + stamp.dx[k];
+  for (std::size_t k = 0; k < fours; ++k) {
+    const std::size_t from = std::min(k, n - 1);
+    offset[k] = static_cast<std::ptrdiff_t>(stamp.dy[from]) * canvas.width + stamp.dx[from];
+  }
   std::array<std::int16_t, 256> attribute;   // -1: the look draws no mark
   for (std::size_t k = 0; k < attribute.size(); ++k)
     attribute[k] = looks[k].stamp != nullptr ? looks[k].attribute : std::int16_t{-1};
@@ -203,7 +210,13 @@ void drawUniformRun(const Stamp& stamp, const std::array<ReadyLook, 256>& looks,
     const std::int64_t x = points.x(i), y = points.y(i);
     if (fits && static_cast<std::uint64_t>(x - xLow) <= xSpan && static_cast<std::uint64_t>(y - yLow) <= ySpan) {
       std::uint8_t* centre = pixels + (y + oy) * width + (x + ox);
-      for (std::size_t k = 0; k < n; ++k) centre[offset[k]] = static_cast<std::uint8_t>(a);
+      const auto colour = static_cast<std::uint8_t>(a);
+      for (std::size_t k = 0; k < fours; k += 4) {
+        centre[offset[k]] = colour;
+        centre[offset[k + 1]] = colour;
+        centre[offset[k + 2]] = colour;
+        centre[offset[k + 3]] = colour;
+      }
     } else {
       stampClipped(canvas, stamp, static_cast<std::uint8_t>(a), x + ox, y + oy);
     }
