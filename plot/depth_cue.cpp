@@ -4,7 +4,7 @@
 //   makeDepthScale    R's third row and the depths the corners of the plot's cube reach
 //   cueColours        a colour's dim and bright member, when the palette shows the pair
 //   cueColoured       whether the mode and the colour settings let colours show depth
-//   countLayers       each point's layer, and how many of each layer a share has
+//   projectCountingLayers   each point's pixel and layer, and how many of each layer a share has
 //   layerStarts       where each share's points of each layer go
 //   placeByDepth      every point's record at its place in the drawing order
 #include "plot/depth_cue.h"
@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "device/thread_pool.h"
+#include "plot/four_lanes.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -67,39 +68,49 @@ bool cueColoured(const PlotContext& p) {
 }
 
 // Four counts of each layer, summed at the end, so that points of one layer in a row do not
-// wait for each other's count. Everything comes by value, so that it stays in registers
-// while the layers' bytes are written; four points at a time with the processor's vector
-// operations, the same operations in the same order as depthBucket (so the same layers).
-void countLayers(const DepthScale scale, const float* x, const float* y, const double* z, std::uint8_t* layer,
-                 std::uint32_t* counts, std::size_t first, std::size_t last) {
+// wait for each other's count. The points are projected as projectPoints projects them, and
+// their layers found from the same loads: four points at a time with the processor's vector
+// operations, the same operations in the same order as toScreen and depthBucket (so the same
+// pixels and the same layers). Everything comes by value, so that it stays in registers while
+// the bytes are written.
+void projectCountingLayers(const Projection& projection, const DepthScale scale, const float* x, const float* y,
+                           const double* z, std::int16_t* sx, std::int16_t* sy, std::uint8_t* layer,
+                           std::uint32_t* counts, std::size_t first, std::size_t last) {
   std::array<std::array<std::uint32_t, kDepthBuckets>, 4> lanes{};
   std::size_t k = first;
 #if defined(__SSE2__)
+  const FourLanes four(projection);
   const __m128 d1 = _mm_set1_ps(scale.d1), d2 = _mm_set1_ps(scale.d2), d3 = _mm_set1_ps(scale.d3);
   const __m128 reach = _mm_set1_ps(scale.reach), perBucket = _mm_set1_ps(scale.perBucket);
   const __m128 lowest = _mm_setzero_ps(), highest = _mm_set1_ps(static_cast<float>(kDepthBuckets - 1));
   for (; k + 4 <= last; k += 4) {
+    const __m128 xs = _mm_loadu_ps(x + k), ys = _mm_loadu_ps(y + k);
     const __m128 zs = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(z + k)), _mm_cvtpd_ps(_mm_loadu_pd(z + k + 2)));
+    FourLanes::store(four.project(xs, ys, zs), sx + k, sy + k);
     __m128 w = _mm_setzero_ps();
-    w = _mm_add_ps(w, _mm_mul_ps(d1, _mm_loadu_ps(x + k)));
-    w = _mm_add_ps(w, _mm_mul_ps(d2, _mm_loadu_ps(y + k)));
+    w = _mm_add_ps(w, _mm_mul_ps(d1, xs));
+    w = _mm_add_ps(w, _mm_mul_ps(d2, ys));
     w = _mm_add_ps(w, _mm_mul_ps(d3, zs));
     __m128 at = _mm_mul_ps(_mm_add_ps(w, reach), perBucket);
     at = _mm_max_ps(at, lowest);    // a NaN gives the second operand: 0
     at = _mm_min_ps(at, highest);
     // The four layers (0 .. 255) as the four bytes of one number, stored at once.
     const __m128i whole = _mm_cvttps_epi32(at);
-    const auto four = static_cast<std::uint32_t>(
+    const auto bytes = static_cast<std::uint32_t>(
         _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(whole, whole), _mm_setzero_si128())));
-    std::memcpy(layer + k, &four, sizeof four);
-    ++lanes[0][four & 255];
-    ++lanes[1][(four >> 8) & 255];
-    ++lanes[2][(four >> 16) & 255];
-    ++lanes[3][four >> 24];
+    std::memcpy(layer + k, &bytes, sizeof bytes);
+    ++lanes[0][bytes & 255];
+    ++lanes[1][(bytes >> 8) & 255];
+    ++lanes[2][(bytes >> 16) & 255];
+    ++lanes[3][bytes >> 24];
   }
 #endif
   for (; k < last; ++k) {
-    const std::uint8_t b = depthBucket(scale, x[k], y[k], static_cast<float>(z[k]));
+    const float zk = static_cast<float>(z[k]);
+    const ScreenPoint s = toScreen(projection, x[k], y[k], zk);
+    sx[k] = static_cast<std::int16_t>(s.x);
+    sy[k] = static_cast<std::int16_t>(s.y);
+    const std::uint8_t b = depthBucket(scale, x[k], y[k], zk);
     layer[k] = b;
     ++lanes[0][b];
   }

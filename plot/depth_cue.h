@@ -60,13 +60,15 @@ CueColours cueColours(int colour, const device::Palette& palette, bool coloured)
 bool cueColoured(const PlotContext& p);
 
 // The drawing order far to near: a stable counting sort over the shares of the pool. While
-// the redraw projects a share's points it counts their layers (countLayers, into that share's
-// row of kDepthBuckets counts); layerStarts turns the counts into where each share's points of
+// the redraw projects a share's points (projectCountingLayers: their pixels into sx and sy as
+// projectPoints gives them, their layers into `layer`, with x .. layer all from point 0) it
+// counts their layers into that share's row of kDepthBuckets counts; layerStarts turns the counts into where each share's points of
 // each layer go (the layers in turn, and within one the shares in turn); then placeByDepth
 // writes every point k (from 0) at its drawing position, 0 .. count - 1 (the first count / 2
 // are the farther half). All three see the same count, so the shares are the same.
-void countLayers(const DepthScale scale, const float* x, const float* y, const double* z, std::uint8_t* layer,
-                 std::uint32_t* counts, std::size_t first, std::size_t last);
+void projectCountingLayers(const Projection& projection, const DepthScale scale, const float* x, const float* y,
+                           const double* z, std::int16_t* sx, std::int16_t* sy, std::uint8_t* layer,
+                           std::uint32_t* counts, std::size_t first, std::size_t last);
 void layerStarts(std::vector<std::uint32_t>& counts, std::size_t shares);
 
 // What placeByDepth reads of point k: its layer, its position and its look. The feet of the

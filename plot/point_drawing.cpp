@@ -120,8 +120,8 @@ void drawPoints(PlotContext& p, const Projection& projection) {
   const float* ys = points.y().data();
   const double* zs = points.z().data();
   const float dropZ = static_cast<float>(-(kModelSize / 2));
-  // With depth cueing each point's depth layer is counted as it is projected, a piece at a time
-  // while its coordinates are at hand in the cache.
+  // With depth cueing each point's depth layer is found and counted as it is projected, from
+  // the same loads of its coordinates.
   const bool cue = st.explore.depthCue;
   const DepthScale scale = cue ? makeDepthScale(st.view) : DepthScale{};
   drawn.byDepth = cue;
@@ -130,15 +130,12 @@ void drawPoints(PlotContext& p, const Projection& projection) {
     drawn.depthStarts.assign(static_cast<std::size_t>(p.dev.workers().sharesFor(count)) * kDepthBuckets, 0);
   }
   p.dev.workers().forEachShare(count, [&](int share, std::size_t first, std::size_t last) {
-    constexpr std::size_t kPiece = 4096;
-    for (std::size_t from = first; from < last; from += kPiece) {
-      const std::size_t to = std::min(last, from + kPiece);
-      projectPoints(projection, xs + from, ys + from, zs + from, to - from, drawn.x.data() + from,
-                    drawn.y.data() + from);
-      if (cue) {
-        countLayers(scale, xs, ys, zs, drawn.depthLayer.data(),
-                    drawn.depthStarts.data() + static_cast<std::size_t>(share) * kDepthBuckets, from, to);
-      }
+    if (cue) {
+      projectCountingLayers(projection, scale, xs, ys, zs, drawn.x.data(), drawn.y.data(), drawn.depthLayer.data(),
+                            drawn.depthStarts.data() + static_cast<std::size_t>(share) * kDepthBuckets, first, last);
+    } else {
+      projectPoints(projection, xs + first, ys + first, zs + first, last - first, drawn.x.data() + first,
+                    drawn.y.data() + first);
     }
     if (drops) {
       projectPointsAt(projection, xs + first, ys + first, dropZ, last - first, drawn.dropX.data() + first,
