@@ -224,8 +224,9 @@ std::uint32_t positionBits(std::int16_t x, std::int16_t y) {
 // The points first .. last - 1 of one share, each to its place: starts[b] is the share's
 // first place of layer b. Everything the loop reads is a value of its own or on its stack, so
 // that it stays in registers (or a fixed step from them) while the values are written; the
-// feet of the rays (kDrops) in a loop of their own.
-template <bool kDrops>
+// feet of the rays (kDrops) in a loop of their own. kLines: through the layers' lines, past
+// the caches; otherwise each value straight to its place.
+template <bool kDrops, bool kLines>
 void placeShare(const DepthSource in, const DepthTarget out, const std::uint32_t* const starts,
                 const std::size_t first, const std::size_t last) {
   LayerLines<std::uint32_t> positions(out.positions, starts);
@@ -236,21 +237,31 @@ void placeShare(const DepthSource in, const DepthTarget out, const std::uint32_t
   const std::int16_t* const xs = in.x;
   const std::int16_t* const ys = in.y;
   const std::uint8_t* const lookOf = in.look;
+  unsigned char* const toPositions = reinterpret_cast<unsigned char*>(out.positions);
+  std::uint8_t* const toLooks = out.looks;
   for (std::size_t k = first; k < last; ++k) {
     const std::size_t b = layer[k];
     const std::uint32_t at = next[b]++;
-    positions.put(b, at, positionBits(xs[k], ys[k]));
-    looks.put(b, at, lookOf[k]);
+    const std::uint32_t position = positionBits(xs[k], ys[k]);
+    if constexpr (kLines) {
+      positions.put(b, at, position);
+      looks.put(b, at, lookOf[k]);
+    } else {
+      std::memcpy(toPositions + static_cast<std::size_t>(at) * sizeof position, &position, sizeof position);
+      toLooks[at] = lookOf[k];
+    }
     if constexpr (kDrops) {
       out.dropX[at] = in.dropX[k];
       out.dropY[at] = in.dropY[k];
     }
   }
-  positions.finish(next.data());
-  looks.finish(next.data());
+  if constexpr (kLines) {
+    positions.finish(next.data());
+    looks.finish(next.data());
 #if defined(__SSE2__)
-  _mm_sfence();   // the lines written past the caches are seen by the threads that draw them
+    _mm_sfence();   // the lines written past the caches are seen by the threads that draw them
 #endif
+  }
 }
 
 }  // namespace
@@ -258,13 +269,17 @@ void placeShare(const DepthSource in, const DepthTarget out, const std::uint32_t
 void placeByDepth(device::ThreadPool& pool, std::size_t count, const DepthSource& from,
                   const std::vector<std::uint32_t>& starts, const DepthTarget& to) {
   const std::uint32_t* const allStarts = starts.data();
+  // One share writes its values straight to their places, where the batch finds them in the
+  // caches next; many shares a line at a time past the caches, so that they do not fetch, and
+  // take from one another, the lines they fill.
+  const bool lines = pool.sharesFor(count) > 1;
   pool.forEachShare(count, [&](int share, std::size_t first, std::size_t last) {
     const std::uint32_t* const shareStarts = allStarts + static_cast<std::size_t>(share) * kDepthBuckets;
-    if (from.dropX != nullptr) {
-      placeShare<true>(from, to, shareStarts, first, last);
-    } else {
-      placeShare<false>(from, to, shareStarts, first, last);
-    }
+    const bool drops = from.dropX != nullptr;
+    if (drops && lines) placeShare<true, true>(from, to, shareStarts, first, last);
+    if (drops && !lines) placeShare<true, false>(from, to, shareStarts, first, last);
+    if (!drops && lines) placeShare<false, true>(from, to, shareStarts, first, last);
+    if (!drops && !lines) placeShare<false, false>(from, to, shareStarts, first, last);
   });
 }
 

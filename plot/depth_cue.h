@@ -89,6 +89,9 @@ struct DepthTarget {
   std::int16_t* dropX = nullptr;
   std::int16_t* dropY = nullptr;
 };
+// With one share the values go straight to their places (and stay in the caches for the batch
+// that reads them next); with more, each share gathers a cache line of each layer at a time
+// and writes it past the caches.
 void placeByDepth(device::ThreadPool& pool, std::size_t count, const DepthSource& from,
                   const std::vector<std::uint32_t>& starts, const DepthTarget& to);
 

@@ -1,6 +1,7 @@
 // Depth cueing: the colours of the two halves, two overlapping points of one colour in both
 // orders, the order alone in black and white and in two colours, the redraw against the points
-// drawn one by one far to near on any number of threads, the point a click takes, and "Z".
+// drawn one by one far to near on any number of threads (in clouds of any depths, and of one
+// or two depths, many points of a layer in a row), the point a click takes, and "Z".
 #include "plot/depth_cue.h"
 
 #include <gtest/gtest.h>
@@ -125,10 +126,22 @@ TEST(DepthCue, InBlackAndWhiteAndInTwoColoursTheOrderAlone) {
   }
 }
 
+// The clouds the redraw is checked on: points anywhere in a view of random angles, and, at the
+// home view (where y alone sets the depth), points all in one layer or in two, so that many
+// points of a layer go in a row and the lines of a layer fill across the shares' edges. The
+// counts are no multiple of four or of the shares.
+struct Cloud {
+  const char* name;
+  int count;
+  int layers;   // 0: anywhere; 1 or 2: the points' y from that many values, at the home view
+};
+constexpr Cloud kCloud{"a cloud", 2000, 0};
+
 // The redraw with depth cueing against its plain reading: the points sorted far to near by
 // their buckets (a comparison sort that keeps the order of equal ones), each drawn in turn in
 // the colour of its half.
-std::vector<std::uint8_t> cuedPicture(unsigned seed, int threads, bool batch, int style, bool manyValues = false) {
+std::vector<std::uint8_t> cuedPicture(unsigned seed, int threads, bool batch, int style, bool manyValues = false,
+                                      const Cloud& cloud = kCloud) {
   PlotScreen s(12);
   s.dev->setThreads(threads, 1);
   PlotState& st = s.st();
@@ -140,10 +153,12 @@ std::vector<std::uint8_t> cuedPicture(unsigned seed, int threads, bool batch, in
   st.showRaysWithinBox = style == 2 ? 1 : 0;
   std::mt19937 random(seed);
   std::uniform_real_distribution<float> angle(-7.0f, 7.0f), coordinate(-90.0f, 90.0f);
-  st.view.pitch = angle(random);
-  st.view.roll = angle(random);
-  st.view.yaw = angle(random);
-  for (int i = 0; i < 2000; ++i) {
+  if (cloud.layers == 0) {
+    st.view.pitch = angle(random);
+    st.view.roll = angle(random);
+    st.view.yaw = angle(random);
+  }
+  for (int i = 0; i < cloud.count; ++i) {
     // More group values than the store's index holds, or the labels' numbers.
     const float group = manyValues ? static_cast<float>(random() % 4000) / 8.0f : static_cast<float>(random() % 10 + 1);
     if (i % 5 == 4) {   // on the one before, in another colour: the same depth, drawn later
@@ -151,7 +166,8 @@ std::vector<std::uint8_t> cuedPicture(unsigned seed, int threads, bool batch, in
       s.addPoint(before.x, before.y, before.z, group);
       continue;
     }
-    const float x = coordinate(random), y = coordinate(random);
+    const float x = coordinate(random);
+    const float y = cloud.layers == 0 ? coordinate(random) : (random() % cloud.layers == 0 ? -40.0f : 40.0f);
     s.addPoint(x, y, coordinate(random), group);
   }
   if (batch) {
@@ -195,6 +211,24 @@ TEST(DepthCue, TheRedrawIsThePointsDrawnFarToNearOnAnyNumberOfThreads) {
         const std::vector<std::uint8_t> got = cuedPicture(seed, threads, true, style, manyValues);
         ASSERT_TRUE(got == expected) << "style " << style << ", " << threads << " threads"
                                      << (manyValues ? ", more group values than the index holds" : "") << ": "
+                                     << testsupport::firstPixelDifference(expected, got, 640);
+      }
+    }
+  }
+}
+
+TEST(DepthCue, ManyPointsOfALayerInARowDrawAsOneByOne) {
+  const Cloud clouds[] = {
+      {"one layer", 4099, 1},
+      {"two layers", 6001, 2},
+      {"a cloud of points not a multiple of four", 20003, 0},
+  };
+  for (const Cloud& cloud : clouds) {
+    for (const int style : {0, 2}) {
+      const std::vector<std::uint8_t> expected = cuedPicture(7, 1, false, style, false, cloud);
+      for (const int threads : {1, 3, 7}) {
+        const std::vector<std::uint8_t> got = cuedPicture(7, threads, true, style, false, cloud);
+        ASSERT_TRUE(got == expected) << cloud.name << ", style " << style << ", " << threads << " threads: "
                                      << testsupport::firstPixelDifference(expected, got, 640);
       }
     }
