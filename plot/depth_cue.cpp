@@ -67,16 +67,38 @@ bool cueColoured(const PlotContext& p) {
   return p.dev.screen().info().colours >= 16 && p.st.colourSelector != 4;
 }
 
-// Four counts of each layer, summed at the end, so that points of one layer in a row do not
-// wait for each other's count. The points are projected as projectPoints projects them, and
-// their layers found from the same loads: four points at a time with the processor's vector
-// operations, the same operations in the same order as toScreen and depthBucket (so the same
-// pixels and the same layers). Everything comes by value, so that it stays in registers while
-// the bytes are written.
+namespace {
+
+// The layers of points first .. last - 1 counted into four counts of each layer (summed at the
+// end), so that points of one layer in a row do not wait for each other's count.
+void countLayers(const std::uint8_t* layer, std::size_t first, std::size_t last,
+                 std::array<std::array<std::uint32_t, kDepthBuckets>, 4>& lanes) {
+  std::size_t k = first;
+  for (; k + 4 <= last; k += 4) {
+    std::uint32_t bytes;
+    std::memcpy(&bytes, layer + k, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::little) {
+      ++lanes[0][bytes & 255];
+      ++lanes[1][(bytes >> 8) & 255];
+      ++lanes[2][(bytes >> 16) & 255];
+      ++lanes[3][bytes >> 24];
+    } else {
+      for (std::size_t j = 0; j < 4; ++j) ++lanes[j][layer[k + j]];
+    }
+  }
+  for (; k < last; ++k) ++lanes[0][layer[k]];
+}
+
+}  // namespace
+
+// The share's points projected as projectPoints projects them and their layers found from the
+// same loads, four points at a time with the processor's vector operations (the same
+// operations in the same order as toScreen and depthBucket, so the same pixels and the same
+// layers); then their layers counted in a loop of their own, which goes faster than counting
+// them among the vector operations.
 void projectCountingLayers(const Projection& projection, const DepthScale scale, const float* x, const float* y,
                            const double* z, std::int16_t* sx, std::int16_t* sy, std::uint8_t* layer,
                            std::uint32_t* counts, std::size_t first, std::size_t last) {
-  std::array<std::array<std::uint32_t, kDepthBuckets>, 4> lanes{};
   std::size_t k = first;
 #if defined(__SSE2__)
   const FourLanes four(projection);
@@ -94,15 +116,10 @@ void projectCountingLayers(const Projection& projection, const DepthScale scale,
     __m128 at = _mm_mul_ps(_mm_add_ps(w, reach), perBucket);
     at = _mm_max_ps(at, lowest);    // a NaN gives the second operand: 0
     at = _mm_min_ps(at, highest);
-    // The four layers (0 .. 255) as the four bytes of one number, stored at once.
+    // The four layers (0 .. 255) as four bytes, stored at once.
     const __m128i whole = _mm_cvttps_epi32(at);
-    const auto bytes = static_cast<std::uint32_t>(
-        _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(whole, whole), _mm_setzero_si128())));
+    const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(whole, whole), _mm_setzero_si128()));
     std::memcpy(layer + k, &bytes, sizeof bytes);
-    ++lanes[0][bytes & 255];
-    ++lanes[1][(bytes >> 8) & 255];
-    ++lanes[2][(bytes >> 16) & 255];
-    ++lanes[3][bytes >> 24];
   }
 #endif
   for (; k < last; ++k) {
@@ -110,10 +127,10 @@ void projectCountingLayers(const Projection& projection, const DepthScale scale,
     const ScreenPoint s = toScreen(projection, x[k], y[k], zk);
     sx[k] = static_cast<std::int16_t>(s.x);
     sy[k] = static_cast<std::int16_t>(s.y);
-    const std::uint8_t b = depthBucket(scale, x[k], y[k], zk);
-    layer[k] = b;
-    ++lanes[0][b];
+    layer[k] = depthBucket(scale, x[k], y[k], zk);
   }
+  std::array<std::array<std::uint32_t, kDepthBuckets>, 4> lanes{};
+  countLayers(layer, first, last, lanes);
   for (std::size_t b = 0; b < kDepthBuckets; ++b) counts[b] += lanes[0][b] + lanes[1][b] + lanes[2][b] + lanes[3][b];
 }
 
