@@ -2,6 +2,9 @@
 // points on 1, 2, 4 and all the threads this process may use:
 //   redraw      one full drawPlot (points as circles in ten groups, legend, axes and box)
 //   cuedRedraw  the same with depth cueing on: the cue's cost is the difference
+//   cueAgainstRedraw  the redraw with depth cueing and without in turn, pair by pair on the
+//               same threads, as the view turns: the median ratio of the two ("x redraw",
+//               at 1,000,000 and 10,000,000 points)
 //   spinStep    one auto-rotation step: the command step that turns the view, then drawPlot
 //   reference   the single-thread software reference: a plain renderer of the same circles
 //               (clear, then project and stamp each point in turn), one thread

@@ -28,12 +28,16 @@ struct DrawnPoints {
   std::vector<std::int16_t> dropX, dropY;   // the foot of each ray within the box, when drawn
   std::vector<std::uint8_t> look;           // each point's look, when its group has no index
   std::vector<device::MarkLook> looks;      // the looks the points were drawn with (the index's)
-  // With depth cueing (depth_cue.h, byDepth) the points were drawn in another order, far to
-  // near: each point's depth layer, where each share's points of each layer went, and the
-  // points in drawing order (count of them): their positions, their looks (indices into looks,
-  // the farther half's colours, or from nearFrom on into nearLooks), and the ray feet when
-  // they were drawn. The positions and looks start on a cache line's start in rooms of their
-  // own.
+  // With depth cueing (byDepth; depth_cue.h) the points were drawn in another order, far to
+  // near, and these tell it (set by drawPoints, read through forEachDrawnPoint):
+  //   depthLayer    each point's depth layer, by number: the stable order of the layers is
+  //                 the drawing order, so place p holds the p-th point in (layer, number) order
+  //   depthStarts   where each share's points of each layer went (the counting sort's)
+  //   orderedPositions(), orderedLooks()   the points in drawing order, count of each: their
+  //                 positions, and their looks as indices into looks (places 0 .. nearFrom - 1,
+  //                 the farther half, in its dim colours) or into nearLooks (from nearFrom on);
+  //                 each starts on a cache line's start in a room of its own
+  //   orderedDropX, orderedDropY   the feet of the rays within the box, when drawn
   bool byDepth = false;
   std::vector<device::MarkLook> nearLooks;
   std::size_t nearFrom = 0;
